@@ -1,0 +1,41 @@
+// A machine: a host folder that holds machine.ini and one host folder per mapped drive.
+//
+//   MACHINE/machine.ini    [drives]  A=disk  C=drive_c  D=drive_d   (relative to MACHINE)
+//                          [windows] directory=C:\WINDOWS
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace dos {
+
+class Machine {
+public:
+    // Reads DIR/machine.ini. Empty with a reason in *error when the folder is no machine.
+    static std::optional<Machine> Open(const std::filesystem::path& dir, std::string* error = nullptr);
+
+    const std::filesystem::path& Folder() const { return m_folder; }
+    // The host folder of a drive letter ('A'..'Z', either case), or empty when unmapped.
+    std::optional<std::filesystem::path> DriveRoot(char letter) const;
+    bool IsMapped(char letter) const { return DriveRoot(letter).has_value(); }
+    int MappedDriveCount() const;
+    // "C:\WINDOWS" as machine.ini gives it, in upper case and without a trailing backslash.
+    const std::string& WindowsDirectory() const { return m_windowsDirectory; }
+
+private:
+    std::filesystem::path m_folder;
+    std::array<std::optional<std::filesystem::path>, 26> m_drives;
+    std::string m_windowsDirectory;
+};
+
+// Makes a fresh machine in DIR (which must not exist yet) as a copy of the image folder, with
+// the DOS attributes that the image lists applied. Empty string on success, else the reason.
+std::string MakeMachine(const std::filesystem::path& image, const std::filesystem::path& dir);
+
+// The machine that every DOS service works on; the session sets it once at boot.
+void SetCurrentMachine(const Machine* machine);
+const Machine* CurrentMachine();
+
+}  // namespace dos

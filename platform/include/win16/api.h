@@ -1,0 +1,99 @@
+// The Windows API functions that the platform provides (KERNEL, USER, GDI).
+#pragma once
+
+#include "win16/types.h"
+
+#define WINAPI_IMPORT extern "C" __attribute__((visibility("default")))
+
+// KERNEL
+WINAPI_IMPORT UINT WinExec(LPCSTR lpCmdLine, UINT nCmdShow);
+WINAPI_IMPORT HINSTANCE LoadLibrary(LPCSTR lpLibFileName);
+WINAPI_IMPORT void FreeLibrary(HINSTANCE hLibModule);
+WINAPI_IMPORT int GetModuleFileName(HINSTANCE hInstance, LPSTR lpFilename, int nSize);
+WINAPI_IMPORT UINT GetWindowsDirectory(LPSTR lpBuffer, UINT uSize);
+WINAPI_IMPORT UINT GetSystemDirectory(LPSTR lpBuffer, UINT uSize);
+WINAPI_IMPORT DWORD GetTickCount();
+WINAPI_IMPORT void Yield();
+
+// USER: classes and windows
+WINAPI_IMPORT ATOM RegisterClass(const WNDCLASS* lpWndClass);
+WINAPI_IMPORT BOOL UnregisterClass(LPCSTR lpClassName, HINSTANCE hInstance);
+WINAPI_IMPORT BOOL GetClassInfo(HINSTANCE hInstance, LPCSTR lpClassName, WNDCLASS* lpWndClass);
+WINAPI_IMPORT int GetClassName(HWND hWnd, LPSTR lpClassName, int nMaxCount);
+WINAPI_IMPORT HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x, int y,
+                                int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
+                                LPVOID lpParam);
+WINAPI_IMPORT BOOL DestroyWindow(HWND hWnd);
+WINAPI_IMPORT BOOL ShowWindow(HWND hWnd, int nCmdShow);
+WINAPI_IMPORT void UpdateWindow(HWND hWnd);
+WINAPI_IMPORT void InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
+WINAPI_IMPORT BOOL IsWindow(HWND hWnd);
+WINAPI_IMPORT BOOL IsWindowVisible(HWND hWnd);
+WINAPI_IMPORT BOOL IsWindowEnabled(HWND hWnd);
+WINAPI_IMPORT BOOL EnableWindow(HWND hWnd, BOOL bEnable);
+WINAPI_IMPORT HWND SetFocus(HWND hWnd);
+WINAPI_IMPORT HWND GetFocus();
+WINAPI_IMPORT HWND GetActiveWindow();
+WINAPI_IMPORT HWND GetParent(HWND hWnd);
+WINAPI_IMPORT HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
+WINAPI_IMPORT int GetDlgCtrlID(HWND hWnd);
+WINAPI_IMPORT void GetClientRect(HWND hWnd, LPRECT lpRect);
+WINAPI_IMPORT void GetWindowRect(HWND hWnd, LPRECT lpRect);
+WINAPI_IMPORT void MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint);
+WINAPI_IMPORT int GetWindowText(HWND hWnd, LPSTR lpString, int nMaxCount);
+WINAPI_IMPORT int GetWindowTextLength(HWND hWnd);
+WINAPI_IMPORT void SetWindowText(HWND hWnd, LPCSTR lpString);
+WINAPI_IMPORT LONG GetWindowLong(HWND hWnd, int nIndex);
+WINAPI_IMPORT LONG SetWindowLong(HWND hWnd, int nIndex, LONG dwNewLong);
+WINAPI_IMPORT WORD GetWindowWord(HWND hWnd, int nIndex);
+WINAPI_IMPORT WORD SetWindowWord(HWND hWnd, int nIndex, WORD wNewWord);
+// Pointer-sized window data. Windows 3.1 keeps far pointers in GetWindowLong slots; a host
+// pointer no longer fits in a LONG, so programs and libraries keep theirs here.
+WINAPI_IMPORT LRESULT GetWindowPtr(HWND hWnd, int nIndex);
+WINAPI_IMPORT LRESULT SetWindowPtr(HWND hWnd, int nIndex, LRESULT value);
+WINAPI_IMPORT WNDPROC GetWindowProc(HWND hWnd);
+WINAPI_IMPORT WNDPROC SetWindowProc(HWND hWnd, WNDPROC proc);
+
+// USER: messages
+WINAPI_IMPORT LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+WINAPI_IMPORT BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+WINAPI_IMPORT BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
+WINAPI_IMPORT BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
+WINAPI_IMPORT BOOL TranslateMessage(const MSG* lpMsg);
+WINAPI_IMPORT LRESULT DispatchMessage(const MSG* lpMsg);
+WINAPI_IMPORT void PostQuitMessage(int nExitCode);
+WINAPI_IMPORT LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+WINAPI_IMPORT LRESULT CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+
+// USER: dialogs
+WINAPI_IMPORT HWND CreateDialog(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc);
+WINAPI_IMPORT HWND CreateDialogParam(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
+                                     DLGPROC lpDialogFunc, LPARAM dwInitParam);
+WINAPI_IMPORT int DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc);
+WINAPI_IMPORT int DialogBoxParam(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
+                                 DLGPROC lpDialogFunc, LPARAM dwInitParam);
+WINAPI_IMPORT void EndDialog(HWND hDlg, int nResult);
+WINAPI_IMPORT LRESULT DefDlgProc(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam);
+WINAPI_IMPORT BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg);
+WINAPI_IMPORT HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
+WINAPI_IMPORT void MapDialogRect(HWND hDlg, LPRECT lpRect);
+WINAPI_IMPORT LRESULT SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam);
+WINAPI_IMPORT void SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCSTR lpString);
+WINAPI_IMPORT int GetDlgItemText(HWND hDlg, int nIDDlgItem, LPSTR lpString, int nMaxCount);
+
+// USER: message boxes, sounds, cursors, icons, help
+WINAPI_IMPORT int MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+WINAPI_IMPORT void MessageBeep(UINT uType);
+WINAPI_IMPORT HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName);
+WINAPI_IMPORT HCURSOR SetCursor(HCURSOR hCursor);
+WINAPI_IMPORT HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName);
+WINAPI_IMPORT BOOL WinHelp(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, DWORD dwData);
+
+// GDI: painting is recorded as a display list for the display to draw
+WINAPI_IMPORT HDC BeginPaint(HWND hWnd, PAINTSTRUCT* lpPaint);
+WINAPI_IMPORT void EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
+WINAPI_IMPORT HDC GetDC(HWND hWnd);
+WINAPI_IMPORT int ReleaseDC(HWND hWnd, HDC hDC);
+WINAPI_IMPORT BOOL TextOut(HDC hDC, int x, int y, LPCSTR lpString, int nCount);
+WINAPI_IMPORT int DrawText(HDC hDC, LPCSTR lpString, int nCount, LPRECT lpRect, UINT uFormat);
+WINAPI_IMPORT HBRUSH GetStockObject(int nIndex);

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Runs one scenario: a fresh machine in a temporary folder, the scenario's script on the
+# headless display, and its transcript compared with the expected one.
+#
+# A scenario folder holds:
+#   script      the headless script                      (required)
+#   expected    the transcript it must print              (required)
+#   setup       bash run first, with $M the machine folder, $C its drive C, $HERE the scenario
+#   env         VAR=value lines exported for the session (WIN_FAIL for injected failures)
+#   program     the PROGRAM [ARGS] given to win after the options
+#   exitcode    the exit code win must end with (0 when absent)
+#   check       bash run last, with the same variables; it fails the scenario by failing
+#   repeat      run the scenario this many times, each on a fresh machine
+set -uo pipefail
+win=$1
+HERE=$2
+export HERE
+repeat=1
+[ -f "$HERE/repeat" ] && repeat=$(cat "$HERE/repeat")
+
+run_once() {
+  local tmp
+  tmp=$(mktemp -d)
+  trap 'rm -rf "$tmp"' RETURN
+  export M=$tmp/machine C=$tmp/machine/drive_c
+  export TZ=UTC
+  if ! "$win" --machine "$M" --display headless --script /dev/null > "$tmp/boot.out" 2>&1; then
+    echo "could not make a fresh machine:"; cat "$tmp/boot.out"; return 1
+  fi
+  if [ -f "$HERE/setup" ] && ! bash -e "$HERE/setup"; then
+    echo "setup failed"; return 1
+  fi
+  local program=()
+  [ -f "$HERE/program" ] && read -r -a program < "$HERE/program"
+  (
+    if [ -f "$HERE/env" ]; then set -a; . "$HERE/env"; set +a; fi
+    "$win" --machine "$M" --display headless --script "$HERE/script" "${program[@]}"
+  ) > "$tmp/transcript" 2> "$tmp/stderr"
+  local code=$? want=0
+  [ -f "$HERE/exitcode" ] && want=$(cat "$HERE/exitcode")
+  local ok=0
+  if ! cmp -s "$HERE/expected" "$tmp/transcript"; then
+    echo "transcript differs (expected | actual):"
+    diff -y -W 200 "$HERE/expected" "$tmp/transcript"
+    ok=1
+  fi
+  if [ "$code" != "$want" ]; then
+    echo "exit code $code, expected $want"; ok=1
+  fi
+  if [ $ok -ne 0 ] && [ -s "$tmp/stderr" ]; then echo "stderr:"; cat "$tmp/stderr"; fi
+  if [ -f "$HERE/check" ] && ! bash -e "$HERE/check"; then
+    echo "check failed"; ok=1
+  fi
+  return $ok
+}
+
+for ((i = 1; i <= repeat; i++)); do
+  run_once || { [ "$repeat" -gt 1 ] && echo "(run $i of $repeat)"; exit 1; }
+done
