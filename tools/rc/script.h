@@ -1,0 +1,62 @@
+// What a resource script describes, after parsing: the dialog templates and icons of one
+// module, with every text already in code page 1252. The writer turns this into the C++ data
+// of module_resources.h.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace rc {
+
+struct Control {
+    std::string className;
+    std::string text;
+    uint16_t id = 0;
+    int16_t x = 0, y = 0, cx = 0, cy = 0;
+    uint32_t style = 0;
+};
+
+struct Dialog {
+    std::string name;
+    uint32_t style = 0;
+    int16_t x = 0, y = 0, cx = 0, cy = 0;
+    std::string caption;
+    std::string className;
+    uint16_t fontSize = 0;
+    std::string fontName;
+    std::vector<Control> controls;
+};
+
+struct Icon {
+    std::string name;
+    std::vector<uint8_t> data;
+};
+
+struct Script {
+    std::vector<Dialog> dialogs;
+    std::vector<Icon> icons;
+};
+
+// A compile error, reported as FILE:LINE like a compiler so editors and build logs link to it.
+struct Diagnostic {
+    std::string file;
+    int line = 0;
+    std::string message;
+
+    std::string format() const {
+        const std::string where = line > 0 ? file + ":" + std::to_string(line) : file;
+        return where + ": error: " + message;
+    }
+};
+
+// Thrown inside the compiler and caught at its entry point (compileScript), which hands the
+// diagnostic back as a value.
+class CompileError : public std::runtime_error {
+public:
+    explicit CompileError(Diagnostic d) : std::runtime_error(d.format()), diagnostic(std::move(d)) {}
+    Diagnostic diagnostic;
+};
+
+}  // namespace rc

@@ -1,0 +1,101 @@
+#include "writer.h"
+
+#include <cstdio>
+
+namespace rc {
+namespace {
+
+// A C++ string literal for code page 1252 bytes. Bytes outside printable ASCII are written as
+// three-digit octal escapes: unlike \x, an octal escape cannot swallow the characters after it.
+std::string literal(std::string_view bytes) {
+    std::string out = "\"";
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c >= 0x20 && c < 0x7F && c != '?') {  // '?' could start a trigraph in old compilers
+            out += ch;
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\%03o", c);
+            out += escape;
+        }
+    }
+    return out + "\"";
+}
+
+std::string hex32(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08Xu", value);
+    return text;
+}
+
+std::string array(const std::string& name, std::size_t count) {
+    return count == 0 ? "nullptr, 0" : name + ", " + std::to_string(count);
+}
+
+void writeControls(std::string& out, const Dialog& dialog, std::size_t index) {
+    if (dialog.controls.empty()) return;
+    out += "// " + dialog.name + "\n";
+    out += "const res::ControlTemplate kControls" + std::to_string(index) + "[] = {\n";
+    for (const Control& c : dialog.controls) {
+        out += "    {" + literal(c.className) + ", " + literal(c.text) + ", " + std::to_string(c.id) + ", " +
+               std::to_string(c.x) + ", " + std::to_string(c.y) + ", " + std::to_string(c.cx) + ", " +
+               std::to_string(c.cy) + ", " + hex32(c.style) + "},\n";
+    }
+    out += "};\n\n";
+}
+
+void writeIconData(std::string& out, const Icon& icon, std::size_t index) {
+    out += "// " + icon.name + "\n";
+    out += "const uint8_t kIcon" + std::to_string(index) + "[] = {";
+    for (std::size_t i = 0; i < icon.data.size(); ++i) {
+        if (i % 16 == 0) out += "\n   ";
+        char byte[8];
+        std::snprintf(byte, sizeof byte, " 0x%02X,", icon.data[i]);
+        out += byte;
+    }
+    out += "\n};\n\n";
+}
+
+}  // namespace
+
+std::string writeResourceSource(const Script& script, std::string_view scriptName) {
+    std::string out;
+    out += "// Compiled by rc from " + std::string(scriptName) + "; edit the script, not this file.\n";
+    out += "#include \"module_resources.h\"\n\nnamespace {\n\n";
+
+    for (std::size_t i = 0; i < script.dialogs.size(); ++i) writeControls(out, script.dialogs[i], i);
+    for (std::size_t i = 0; i < script.icons.size(); ++i) writeIconData(out, script.icons[i], i);
+
+    if (!script.dialogs.empty()) {
+        out += "const res::DialogTemplate kDialogs[] = {\n";
+        for (std::size_t i = 0; i < script.dialogs.size(); ++i) {
+            const Dialog& d = script.dialogs[i];
+            out += "    {" + literal(d.name) + ", " + hex32(d.style) + ", " + std::to_string(d.x) + ", " +
+                   std::to_string(d.y) + ", " + std::to_string(d.cx) + ", " + std::to_string(d.cy) + ",\n     " +
+                   literal(d.caption) + ", " + literal(d.className) + ", " + std::to_string(d.fontSize) + ", " +
+                   literal(d.fontName) + ",\n     " +
+                   array("kControls" + std::to_string(i), d.controls.size()) + "},\n";
+        }
+        out += "};\n\n";
+    }
+    if (!script.icons.empty()) {
+        out += "const res::IconResource kIcons[] = {\n";
+        for (std::size_t i = 0; i < script.icons.size(); ++i) {
+            out += "    {" + literal(script.icons[i].name) + ", kIcon" + std::to_string(i) + ", sizeof kIcon" +
+                   std::to_string(i) + "},\n";
+        }
+        out += "};\n\n";
+    }
+    out += "const res::ResourceTable kTable = {" + array("kDialogs", script.dialogs.size()) + ", " +
+           array("kIcons", script.icons.size()) + "};\n\n";
+    out += "}  // namespace\n\n";
+    out += "extern \"C\" __attribute__((visibility(\"default\"))) const res::ResourceTable* ModuleResources() {\n"
+           "    return &kTable;\n"
+           "}\n";
+    return out;
+}
+
+}  // namespace rc
