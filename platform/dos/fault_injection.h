@@ -20,3 +20,10 @@ bool InjectFailuresFromText(const std::string& text, std::string* error = nullpt
 bool ShouldFail(FileOperation operation, const std::string& dosPath);
 
 }  // namespace dos
+
+namespace dos {
+
+// Arms the failures that the environment variable WIN_FAIL lists (nothing when it is unset).
+bool InjectFailuresFromEnvironment(std::string* error = nullptr);
+
+}  // namespace dos

@@ -1,0 +1,27 @@
+// DOS attributes of host files, kept in the extended attribute user.DOSATTRIB as text
+// ("0x22"), the form that other tools on Linux use for the same purpose.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+
+namespace dos {
+
+constexpr const char* kDosAttributeName = "user.DOSATTRIB";
+
+// The attribute byte of a host file or folder. Without the extended attribute: a folder is
+// 0x10, a file 0x20; a name starting with "." adds hidden, a file without write permission
+// read-only. Empty when the entry does not exist.
+std::optional<unsigned> ReadDosAttributes(const std::filesystem::path& hostPath);
+unsigned ReadDosAttributes(const std::filesystem::path& hostPath, const struct stat& info);
+
+// Stores the attribute byte; false when the host file system keeps no extended attributes
+// (or the entry is gone).
+bool WriteDosAttributes(const std::filesystem::path& hostPath, unsigned attributes);
+
+// Writing to a file sets its archive bit, as DOS does; only a stored attribute byte needs it,
+// since the default already has the bit.
+void MarkArchived(const std::filesystem::path& hostPath);
+
+}  // namespace dos

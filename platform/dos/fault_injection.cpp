@@ -1,0 +1,164 @@
+#include "dos/fault_injection.h"
+
+#include "dos/host_path.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+namespace dos {
+namespace {
+
+struct InjectedFailure {
+    FileOperation operation;
+    std::string path;  // full DOS form, upper case
+    int nth;
+    int seen = 0;
+};
+
+std::mutex g_mutex;
+std::vector<InjectedFailure> g_failures;
+
+std::string Upper(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return result;
+}
+
+// Paths compare by their full form; one that cannot be resolved (no machine yet, say)
+// compares as written.
+std::string Comparable(const std::string& dosPath)
+{
+    if (auto full = FullDosPath(dosPath))
+        return *full;
+    return Upper(dosPath);
+}
+
+std::string_view Trim(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+struct OperationName {
+    std::string_view name;
+    FileOperation operation;
+};
+constexpr OperationName kOperationNames[] = {
+    {"open-read", FileOperation::OpenRead}, {"open-write", FileOperation::OpenWrite},
+    {"write", FileOperation::Write},        {"rename", FileOperation::Rename},
+    {"remove", FileOperation::Remove},      {"mkdir", FileOperation::MakeDirectory},
+    {"copy", FileOperation::Copy},
+};
+
+bool Fail(std::string* error, std::string reason)
+{
+    if (error)
+        *error = std::move(reason);
+    return false;
+}
+
+}  // namespace
+
+void InjectFailure(FileOperation operation, const std::string& dosPath, int nth)
+{
+    auto path = Comparable(dosPath);
+    std::lock_guard lock(g_mutex);
+    g_failures.push_back({operation, std::move(path), std::max(nth, 1)});
+}
+
+void ClearInjectedFailures()
+{
+    std::lock_guard lock(g_mutex);
+    g_failures.clear();
+}
+
+bool InjectFailuresFromText(const std::string& text, std::string* error)
+{
+    struct Parsed {
+        FileOperation operation;
+        std::string path;
+        int nth;
+    };
+    std::vector<Parsed> parsed;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const auto semicolon = rest.find(';');
+        const auto item = Trim(rest.substr(0, semicolon));
+        rest = semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
+        if (item.empty())
+            continue;
+        const auto colon = item.find(':');
+        if (colon == std::string_view::npos)
+            return Fail(error, "expected OPERATION:PATH, got \"" + std::string(item) + "\"");
+        const auto name = Trim(item.substr(0, colon));
+        const auto known = std::find_if(std::begin(kOperationNames), std::end(kOperationNames),
+                                        [&](const OperationName& entry) { return entry.name == name; });
+        if (known == std::end(kOperationNames))
+            return Fail(error, "unknown operation \"" + std::string(name) + "\"");
+        auto path = Trim(item.substr(colon + 1));
+        int nth = 1;
+        if (const auto at = path.rfind('@'); at != std::string_view::npos) {
+            const auto count = path.substr(at + 1);
+            if (count.empty() || count.size() > 6 ||
+                !std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                return Fail(error, "bad count in \"" + std::string(item) + "\"");
+            nth = std::stoi(std::string(count));
+            if (nth < 1)
+                return Fail(error, "bad count in \"" + std::string(item) + "\"");
+            path = path.substr(0, at);
+        }
+        if (path.empty())
+            return Fail(error, "no path in \"" + std::string(item) + "\"");
+        parsed.push_back({known->operation, std::string(path), nth});
+    }
+    for (const auto& failure : parsed)
+        InjectFailure(failure.operation, failure.path, failure.nth);
+    return true;
+}
+
+bool ShouldFail(FileOperation operation, const std::string& dosPath)
+{
+    {
+        std::lock_guard lock(g_mutex);
+        if (g_failures.empty())
+            return false;
+    }
+    const auto path = Comparable(dosPath);
+    std::lock_guard lock(g_mutex);
+    for (auto it = g_failures.begin(); it != g_failures.end(); ++it) {
+        if (it->operation != operation || it->path != path)
+            continue;
+        if (++it->seen == it->nth) {
+            g_failures.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace dos
+
+namespace dos {
+
+bool InjectFailuresFromEnvironment(std::string* error)
+{
+    const char* text = std::getenv("WIN_FAIL");
+    if (!text)
+        return true;
+    if (!InjectFailuresFromText(text, error)) {
+        if (error)
+            *error = "WIN_FAIL: " + *error;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace dos

@@ -1,0 +1,123 @@
+// access, rename, remove, mkdir, rmdir: the run-time library's calls on named files.
+#include "dos/dos_api.h"
+#include "dos/attributes.h"
+#include "dos/dos_path.h"
+#include "dos/fault_injection.h"
+#include "dos/host_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace dos {
+namespace {
+
+enum class EntryKind { Missing, File, Folder };
+
+EntryKind KindOf(const std::filesystem::path& hostPath)
+{
+    struct stat info {};
+    if (::stat(hostPath.c_str(), &info) != 0)
+        return EntryKind::Missing;
+    return S_ISDIR(info.st_mode) ? EntryKind::Folder : EntryKind::File;
+}
+
+bool IsCurrentDirectoryOfTask(const DosPath& path)
+{
+    const auto& current = CurrentTaskContext().currentDirectory[static_cast<std::size_t>(path.drive)];
+    std::string directory;
+    for (const auto& component : path.components)
+        directory += "\\" + component;
+    return current == directory;
+}
+
+}  // namespace
+
+int access(const char* path, int mode)
+{
+    if (!path)
+        return -1;
+    const auto host = ResolveExisting(path);
+    if (!host)
+        return -1;
+    const auto attributes = ReadDosAttributes(*host);
+    if (!attributes)
+        return -1;
+    // Mode 2 (and 6) asks for write permission, which DOS's read-only bit takes away.
+    if ((mode & 2) != 0 && (*attributes & _A_RDONLY) != 0)
+        return -1;
+    return 0;
+}
+
+int rename(const char* oldPath, const char* newPath)
+{
+    if (!oldPath || !newPath)
+        return -1;
+    DosPath source;
+    const auto from = ResolveExisting(oldPath, &source, nullptr);
+    if (!from || KindOf(*from) == EntryKind::Missing)
+        return -1;
+    DosPath target;
+    PathError targetError = PathError::None;
+    // Renaming fails when the new name exists already, read-only or not.
+    if (ResolveExisting(newPath, &target, &targetError) || targetError != PathError::NotFound)
+        return -1;
+    const auto to = ResolveForCreate(newPath, &target, nullptr);
+    if (!to || source.drive != target.drive || source.IsRoot())
+        return -1;
+    if (ShouldFail(FileOperation::Rename, source.ToString()))
+        return -1;
+    // The host has no "fail if the target exists" rename that every file system supports;
+    // link-and-unlink gives it for files, and folders were checked just above.
+    if (KindOf(*from) == EntryKind::File) {
+        if (::link(from->c_str(), to->c_str()) == 0)
+            return ::unlink(from->c_str()) == 0 ? 0 : -1;
+    }
+    return std::rename(from->c_str(), to->c_str()) == 0 ? 0 : -1;
+}
+
+int remove(const char* path)
+{
+    if (!path)
+        return -1;
+    DosPath parsed;
+    const auto host = ResolveExisting(path, &parsed, nullptr);
+    if (!host || KindOf(*host) != EntryKind::File || IsReadOnly(*host))
+        return -1;
+    if (ShouldFail(FileOperation::Remove, parsed.ToString()))
+        return -1;
+    return ::unlink(host->c_str()) == 0 ? 0 : -1;
+}
+
+int unlink(const char* path) { return remove(path); }
+
+int mkdir(const char* path)
+{
+    if (!path)
+        return -1;
+    DosPath parsed;
+    PathError error = PathError::None;
+    if (ResolveExisting(path, &parsed, &error) || error != PathError::NotFound)
+        return -1;
+    const auto host = ResolveForCreate(path, &parsed, nullptr);
+    if (!host)
+        return -1;
+    if (ShouldFail(FileOperation::MakeDirectory, parsed.ToString()))
+        return -1;
+    return ::mkdir(host->c_str(), 0777) == 0 ? 0 : -1;
+}
+
+int rmdir(const char* path)
+{
+    if (!path)
+        return -1;
+    DosPath parsed;
+    const auto host = ResolveExisting(path, &parsed, nullptr);
+    // DOS will not remove a root, nor the directory that the task stands in.
+    if (!host || parsed.IsRoot() || KindOf(*host) != EntryKind::Folder || IsCurrentDirectoryOfTask(parsed))
+        return -1;
+    return ::rmdir(host->c_str()) == 0 ? 0 : -1;
+}
+
+}  // namespace dos

@@ -1,0 +1,99 @@
+#include "dos/host_file.h"
+
+#include "dos/dos_api.h"
+#include "dos/attributes.h"
+#include "dos/dos_path.h"
+#include "dos/fault_injection.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+namespace dos {
+namespace {
+
+std::optional<OpenedFile> Fail(DosError* error, DosError reason)
+{
+    if (error)
+        *error = reason;
+    return std::nullopt;
+}
+
+bool Writes(OpenMode mode) { return mode != OpenMode::ReadExisting; }
+
+bool MayCreate(OpenMode mode)
+{
+    return mode == OpenMode::CreateTruncate || mode == OpenMode::ReadWriteCreateTruncate || mode == OpenMode::Append ||
+           mode == OpenMode::ReadAppend;
+}
+
+int HostFlags(OpenMode mode)
+{
+    switch (mode) {
+    case OpenMode::ReadExisting: return O_RDONLY;
+    case OpenMode::ReadWriteExisting: return O_RDWR;
+    case OpenMode::WriteExisting: return O_WRONLY;
+    case OpenMode::CreateTruncate: return O_WRONLY | O_CREAT | O_TRUNC;
+    case OpenMode::ReadWriteCreateTruncate: return O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::Append: return O_WRONLY | O_CREAT | O_APPEND;
+    case OpenMode::ReadAppend: return O_RDWR | O_CREAT | O_APPEND;
+    }
+    return O_RDONLY;
+}
+
+DosError FromErrno(int error)
+{
+    switch (error) {
+    case ENOENT: return DosError::FileNotFound;
+    case ENOTDIR: return DosError::PathNotFound;
+    default: return DosError::AccessDenied;
+    }
+}
+
+}  // namespace
+
+bool IsReadOnly(const std::filesystem::path& hostPath)
+{
+    const auto attributes = ReadDosAttributes(hostPath);
+    return attributes && (*attributes & _A_RDONLY) != 0;
+}
+
+std::optional<OpenedFile> OpenDosFile(const std::string& dosPath, OpenMode mode, DosError* error)
+{
+    if (error)
+        *error = DosError::None;
+    DosPath parsed;
+    PathError pathError = PathError::None;
+    auto host = ResolveExisting(dosPath, &parsed, &pathError);
+    if (!host) {
+        if (pathError != PathError::NotFound || !MayCreate(mode))
+            return Fail(error, ToDosError(pathError));
+        host = ResolveForCreate(dosPath, &parsed, &pathError);
+        if (!host)
+            return Fail(error, ToDosError(pathError));
+    }
+    // "FILE.TXT\" names a folder, which is never a file to open.
+    if (parsed.trailingSeparator)
+        return Fail(error, DosError::PathNotFound);
+    const auto fullPath = parsed.ToString();
+    if (ShouldFail(Writes(mode) ? FileOperation::OpenWrite : FileOperation::OpenRead, fullPath))
+        return Fail(error, DosError::AccessDenied);
+
+    struct stat info {};
+    const bool exists = ::stat(host->c_str(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode))
+        return Fail(error, DosError::AccessDenied);
+    // DOS refuses to write a read-only file whoever asks; the host would let root do it.
+    if (exists && Writes(mode) && (ReadDosAttributes(*host, info) & _A_RDONLY) != 0)
+        return Fail(error, DosError::AccessDenied);
+
+    UniqueFd fd(::open(host->c_str(), HostFlags(mode) | O_CLOEXEC, 0666));
+    if (!fd.IsOpen())
+        return Fail(error, FromErrno(errno));
+    if (Writes(mode))
+        MarkArchived(*host);
+    return OpenedFile{std::move(fd), fullPath, std::move(*host)};
+}
+
+}  // namespace dos

@@ -1,0 +1,126 @@
+#include "dos/machine.h"
+
+#include <atomic>
+#include <cctype>
+#include <fstream>
+#include <string_view>
+#include <system_error>
+
+namespace dos {
+namespace {
+
+std::string_view Trim(std::string_view text)
+{
+    constexpr std::string_view blanks = " \t\r\n";
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+std::string Upper(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return result;
+}
+
+bool Fail(std::string* error, std::string reason)
+{
+    if (error)
+        *error = std::move(reason);
+    return false;
+}
+
+// "C:\WINDOWS\" and "c:\windows" both give "C:\WINDOWS"; a root keeps its backslash.
+std::string NormalizeWindowsDirectory(std::string_view text)
+{
+    std::string directory = Upper(text);
+    while (directory.size() > 3 && directory.back() == '\\')
+        directory.pop_back();
+    return directory;
+}
+
+std::atomic<const Machine*> g_currentMachine{nullptr};
+
+}  // namespace
+
+std::optional<Machine> Machine::Open(const std::filesystem::path& dir, std::string* error)
+{
+    std::error_code ec;
+    const auto folder = std::filesystem::absolute(dir, ec).lexically_normal();
+    const auto iniPath = folder / "machine.ini";
+    std::ifstream ini(iniPath);
+    if (!ini) {
+        Fail(error, "no machine.ini in " + folder.string());
+        return std::nullopt;
+    }
+
+    Machine machine;
+    machine.m_folder = folder;
+    machine.m_windowsDirectory = "C:\\WINDOWS";
+    std::string section;
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(ini, line)) {
+        ++lineNumber;
+        const auto text = Trim(line);
+        if (text.empty() || text.front() == ';' || text.front() == '#')
+            continue;
+        if (text.front() == '[') {
+            const auto close = text.find(']');
+            section = Upper(Trim(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
+            continue;
+        }
+        const auto equals = text.find('=');
+        if (equals == std::string_view::npos) {
+            Fail(error, iniPath.string() + ":" + std::to_string(lineNumber) + ": expected KEY=VALUE");
+            return std::nullopt;
+        }
+        const auto key = Upper(Trim(text.substr(0, equals)));
+        const auto value = Trim(text.substr(equals + 1));
+        if (section == "DRIVES") {
+            if (key.size() != 1 || key[0] < 'A' || key[0] > 'Z') {
+                Fail(error, iniPath.string() + ":" + std::to_string(lineNumber) + ": drive letter expected, got " + key);
+                return std::nullopt;
+            }
+            const auto root = (folder / std::filesystem::path(value)).lexically_normal();
+            if (value.empty() || !std::filesystem::is_directory(root, ec)) {
+                Fail(error, "drive " + key + ": folder " + root.string() + " does not exist");
+                return std::nullopt;
+            }
+            machine.m_drives[static_cast<std::size_t>(key[0] - 'A')] = root;
+        } else if (section == "WINDOWS" && key == "DIRECTORY") {
+            machine.m_windowsDirectory = NormalizeWindowsDirectory(value);
+        }
+    }
+    if (machine.MappedDriveCount() == 0) {
+        Fail(error, iniPath.string() + " maps no drive");
+        return std::nullopt;
+    }
+    return machine;
+}
+
+std::optional<std::filesystem::path> Machine::DriveRoot(char letter) const
+{
+    const int index = std::toupper(static_cast<unsigned char>(letter)) - 'A';
+    if (index < 0 || index >= 26)
+        return std::nullopt;
+    return m_drives[static_cast<std::size_t>(index)];
+}
+
+int Machine::MappedDriveCount() const
+{
+    int count = 0;
+    for (const auto& drive : m_drives)
+        count += drive.has_value() ? 1 : 0;
+    return count;
+}
+
+void SetCurrentMachine(const Machine* machine) { g_currentMachine.store(machine); }
+
+const Machine* CurrentMachine() { return g_currentMachine.load(); }
+
+}  // namespace dos

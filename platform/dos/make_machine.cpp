@@ -1,0 +1,104 @@
+#include "dos/attributes.h"
+#include "dos/dos_path.h"
+#include "dos/machine.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace dos {
+namespace {
+
+// The image lists, one a line, the DOS attributes that git cannot carry: "C:\IO.SYS 0x27".
+constexpr const char* kAttributeList = "attributes.lst";
+
+std::string CopyTree(const std::filesystem::path& image, const std::filesystem::path& dir)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec)
+        return "cannot create " + dir.string() + ": " + ec.message();
+    for (fs::recursive_directory_iterator it(image, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto relative = it->path().lexically_relative(image);
+        if (relative == kAttributeList)
+            continue;
+        const auto target = dir / relative;
+        if (it->is_directory(ec)) {
+            fs::create_directory(target, ec);
+        } else if (it->is_regular_file(ec)) {
+            fs::copy_file(it->path(), target, ec);
+            // The image's times are the files' dates on the new machine too.
+            if (!ec)
+                fs::last_write_time(target, fs::last_write_time(it->path()), ec);
+        }
+        if (ec)
+            return "cannot copy " + it->path().string() + ": " + ec.message();
+    }
+    if (ec)
+        return "cannot read " + image.string() + ": " + ec.message();
+    return {};
+}
+
+std::string ApplyAttributeList(const std::filesystem::path& list, const std::filesystem::path& dir)
+{
+    std::ifstream in(list);
+    if (!in)
+        return "cannot read " + list.string();
+    std::string openError;
+    const auto machine = Machine::Open(dir, &openError);
+    if (!machine)
+        return openError;
+    const TaskContext context;
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::istringstream fields(line);
+        std::string dosPath;
+        std::string value;
+        if (!(fields >> dosPath) || dosPath.front() == '#' || dosPath.front() == ';')
+            continue;
+        const auto where = list.string() + ":" + std::to_string(lineNumber);
+        char* end = nullptr;
+        if (!(fields >> value))
+            return where + ": attribute value missing";
+        const unsigned long attributes = std::strtoul(value.c_str(), &end, 0);
+        if (*end != '\0' || attributes > 0xFF)
+            return where + ": bad attribute value " + value;
+        const auto parsed = ParseDosPath(*machine, context, dosPath);
+        const auto host = parsed ? HostPathOf(*machine, *parsed) : std::nullopt;
+        if (!host)
+            return where + ": no such file " + dosPath;
+        if (!WriteDosAttributes(*host, static_cast<unsigned>(attributes))) {
+            // A host file system without user extended attributes keeps the defaults.
+            if (errno == ENOTSUP || errno == EOPNOTSUPP)
+                return {};
+            return where + ": cannot set the attributes of " + host->string();
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string MakeMachine(const std::filesystem::path& image, const std::filesystem::path& dir)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(image, ec))
+        return "no machine image in " + image.string();
+    if (std::filesystem::exists(dir, ec) || ec)
+        return dir.string() + " exists already";
+    if (auto error = CopyTree(image, dir); !error.empty())
+        return error;
+    const auto list = image / kAttributeList;
+    if (std::filesystem::exists(list, ec))
+        return ApplyAttributeList(list, dir);
+    return {};
+}
+
+}  // namespace dos

@@ -1,0 +1,29 @@
+// The table of files opened by LZOpenFile: small non-negative handles, freed by LZClose.
+#pragma once
+
+#include "dos/unique_fd.h"
+
+#include <optional>
+#include <string>
+
+namespace lz {
+
+struct LzFile {
+    dos::UniqueFd fd;
+    std::string dosPath;  // full DOS form
+    bool canWrite = false;
+};
+
+// The lowest free handle now holds the file.
+int AddHandle(LzFile file);
+// What LZCopy needs of an open handle; the descriptor stays the table's.
+struct LzFileView {
+    int fd;
+    std::string dosPath;
+    bool canWrite;
+};
+std::optional<LzFileView> LookUpHandle(int handle);
+bool RemoveHandle(int handle);
+std::size_t OpenHandleCount();
+
+}  // namespace lz
