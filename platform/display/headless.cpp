@@ -1,0 +1,158 @@
+#include "display/headless.h"
+
+#include <vector>
+
+#include "display/script.h"
+#include "display/text_encoding.h"
+#include "kernel/programs.h"
+#include "kernel/scheduler.h"
+#include "user/controls/listbox_data.h"
+#include "user/input.h"
+#include "user/messages_internal.h"
+#include "user/window.h"
+
+namespace plat {
+
+namespace {
+struct CommandError {
+    std::string message;
+};
+
+Window& ActiveWindow() {
+    Window* active = Windows().Active();
+    if (!active) throw CommandError{"no window takes input"};
+    return *active;
+}
+
+Window& ControlOf(int id, std::initializer_list<const char*> classes, const char* what) {
+    Window& active = ActiveWindow();
+    for (HWND child : active.children) {
+        Window* control = FindWindowRecord(child);
+        if (!control || control->id != id) continue;
+        for (const char* cls : classes)
+            if (control->className == cls) return *control;
+        throw CommandError{"control " + std::to_string(id) + " of " + TranscriptName(active) + " is no " + what};
+    }
+    throw CommandError{TranscriptName(active) + " has no control " + std::to_string(id)};
+}
+
+std::string TextOf(HWND hwnd) {
+    int length = static_cast<int>(SendInternal(hwnd, WM_GETTEXTLENGTH, 0, 0));
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    int copied = static_cast<int>(SendInternal(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
+    text.resize(static_cast<std::size_t>(std::max(0, copied)));
+    return text;
+}
+
+// The list box that holds a control's entries: itself, or a combo box's list.
+Window& ListOf(Window& control) {
+    if (control.className == "LISTBOX") return control;
+    for (HWND child : control.children)
+        if (Window* list = FindWindowRecord(child); list && list->className == "LISTBOX") return *list;
+    throw CommandError{"control " + std::to_string(control.id) + " has no list"};
+}
+
+int EntryIndex(Window& control, const ScriptCommand& command) {
+    auto& entries = ListBoxDataOf(ListOf(control)).entries;
+    if (command.entryNumber > 0) {
+        if (command.entryNumber > static_cast<int>(entries.size()))
+            throw CommandError{"the list of control " + std::to_string(command.id) + " has only " +
+                               std::to_string(entries.size()) + " entries"};
+        return command.entryNumber - 1;
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i] == command.text) return static_cast<int>(i);
+    throw CommandError{"the list of control " + std::to_string(command.id) + " has no entry " + QuoteAnsi(command.text)};
+}
+
+void Perform(const ScriptCommand& command, std::ostream& out) {
+    switch (command.verb) {
+    case ScriptVerb::Run:
+        StartProgram(command.text, SW_SHOWNORMAL);
+        return;
+    case ScriptVerb::Click:
+        input::Click(ControlOf(command.id, {"BUTTON"}, "push button").handle);
+        return;
+    case ScriptVerb::Type:
+        input::Type(ControlOf(command.id, {"EDIT", "COMBOBOX"}, "edit field").handle, command.text);
+        return;
+    case ScriptVerb::Select:
+    case ScriptVerb::DoubleClick: {
+        Window& control = ControlOf(command.id, {"COMBOBOX", "LISTBOX"}, "list");
+        input::SelectEntry(control.handle, EntryIndex(control, command), command.verb == ScriptVerb::DoubleClick);
+        return;
+    }
+    case ScriptVerb::Key: {
+        HWND active = ActiveWindow().handle;
+        input::Key key = command.key == "ENTER"    ? input::Key::Enter
+                         : command.key == "ESCAPE" ? input::Key::Escape
+                         : command.key == "TAB"    ? input::Key::Tab
+                                                   : input::Key::ShiftTab;
+        input::PressKey(active, key);
+        return;
+    }
+    case ScriptVerb::Close:
+        if (!input::Close(ActiveWindow().handle)) throw CommandError{"the active window has no Close"};
+        return;
+    case ScriptVerb::Text: {
+        Window& active = ActiveWindow();
+        HWND control = GetDlgItem(active.handle, command.id);
+        if (!control) throw CommandError{TranscriptName(active) + " has no control " + std::to_string(command.id)};
+        out << "text " << command.id << " " << QuoteAnsi(TextOf(control)) << "\n";
+        return;
+    }
+    case ScriptVerb::List: {
+        Window& control = ControlOf(command.id, {"COMBOBOX", "LISTBOX"}, "list");
+        auto& entries = ListBoxDataOf(ListOf(control)).entries;
+        out << "list " << command.id << " " << entries.size() << "\n";
+        for (const auto& entry : entries) out << "  " << QuoteAnsi(entry) << "\n";
+        return;
+    }
+    case ScriptVerb::Windows: {
+        auto& order = Windows().ZOrder();
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            Window* window = FindWindowRecord(*it);
+            if (!window || !window->visible) continue;
+            out << "window " << TranscriptName(*window) << " " << QuoteAnsi(window->text)
+                << (window->enabled ? "" : " disabled") << "\n";
+        }
+        return;
+    }
+    case ScriptVerb::Wait:
+        return;
+    }
+}
+}  // namespace
+
+void HeadlessDisplay::OnEvent(std::string_view line) { m_out << line << "\n"; }
+
+int HeadlessDisplay::RunScript(std::istream& script, std::unique_lock<std::mutex>& lock, std::ostream& errors) {
+    std::string line;
+    int number = 0;
+    TheScheduler().WaitUntilIdle(lock);
+    while (std::getline(script, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        ParsedLine parsed = ParseScriptLine(line);
+        if (!parsed.error.empty()) {
+            m_out.flush();
+            errors << "script line " << number << ": " << parsed.error << "\n";
+            return 2;
+        }
+        if (!parsed.command) continue;
+        TheScheduler().WaitUntilIdle(lock);
+        m_out << "> " << parsed.command->echo << "\n";
+        try {
+            Perform(*parsed.command, m_out);
+        } catch (const CommandError& error) {
+            m_out.flush();
+            errors << "script line " << number << ": " << error.message << "\n";
+            return 2;
+        }
+        TheScheduler().WaitUntilIdle(lock);
+    }
+    m_out.flush();
+    return 0;
+}
+
+}  // namespace plat

@@ -1,0 +1,27 @@
+// The headless script: one command a line.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace plat {
+
+enum class ScriptVerb { Run, Click, Type, Select, DoubleClick, Key, Close, Text, List, Windows, Wait };
+
+struct ScriptCommand {
+    ScriptVerb verb = ScriptVerb::Wait;
+    std::string echo;        // the command as written, for the transcript's "> " line
+    int id = 0;
+    std::string text;        // ANSI: the command line, the typed text or the entry
+    int entryNumber = 0;     // #N (from 1) instead of an entry's text
+    std::string key;         // ENTER, ESCAPE, TAB, SHIFT+TAB
+};
+
+struct ParsedLine {
+    std::optional<ScriptCommand> command;  // empty for a blank or comment line
+    std::string error;                     // non-empty when the line is malformed
+};
+
+ParsedLine ParseScriptLine(const std::string& line);
+
+}  // namespace plat

@@ -1,0 +1,59 @@
+// The little painting that programs do, recorded as a display list that the display draws.
+#include <cstring>
+
+#include "kernel/session.h"
+#include "user/window.h"
+
+using namespace plat;
+
+namespace {
+// A device context is the window it paints, carried in the handle.
+Window* WindowOf(HDC dc) { return FindWindowRecord(reinterpret_cast<HWND>(dc)); }
+}  // namespace
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
+    Window* window = FindWindowRecord(hwnd);
+    if (!window) return nullptr;
+    window->needsPaint = false;
+    window->painting.clear();
+    HDC dc = reinterpret_cast<HDC>(hwnd);
+    if (paint) {
+        paint->hdc = dc;
+        paint->fErase = TRUE;
+        GetClientRect(hwnd, &paint->rcPaint);
+    }
+    return dc;
+}
+
+void EndPaint(HWND, const PAINTSTRUCT*) { ScreenChanged(); }
+
+HDC GetDC(HWND hwnd) { return reinterpret_cast<HDC>(hwnd); }
+int ReleaseDC(HWND, HDC) {
+    ScreenChanged();
+    return 1;
+}
+
+BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
+    Window* window = WindowOf(dc);
+    if (!window || !text || count < 0) return FALSE;
+    PaintedText painted;
+    painted.x = x;
+    painted.y = y;
+    painted.text.assign(text, static_cast<std::size_t>(count));
+    window->painting.push_back(std::move(painted));
+    return TRUE;
+}
+
+int DrawText(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
+    Window* window = WindowOf(dc);
+    if (!window || !text || !rect) return 0;
+    PaintedText painted;
+    painted.drawText = true;
+    painted.rect = *rect;
+    painted.format = format;
+    painted.text = count < 0 ? std::string(text) : std::string(text, static_cast<std::size_t>(count));
+    window->painting.push_back(std::move(painted));
+    return 13;
+}
+
+HBRUSH GetStockObject(int index) { return reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(index + 1)); }

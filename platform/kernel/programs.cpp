@@ -1,0 +1,232 @@
+// WinExec, LoadLibrary and the tasks they start.
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <exception>
+#include <map>
+#include <optional>
+
+#include "display/text_encoding.h"
+#include "dos/host_path.h"
+#include "dos/machine.h"
+#include "dos/task_context.h"
+#include "kernel/module.h"
+#include "kernel/programs.h"
+#include "kernel/scheduler.h"
+#include "kernel/session.h"
+#include "user/messages_internal.h"
+#include "user/window_class.h"
+
+namespace plat {
+
+namespace {
+std::map<HINSTANCE, std::shared_ptr<Instance>> g_libraries;
+
+std::string Upper(std::string text) {
+    for (auto& c : text) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string WindowsDirectoryPath() {
+    const dos::Machine* machine = dos::CurrentMachine();
+    return machine ? machine->WindowsDirectory() : "C:\\WINDOWS";
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+    return folder.empty() || folder.back() == '\\' ? folder + name : folder + "\\" + name;
+}
+
+std::string FolderOf(const std::string& dosPath) {
+    auto slash = dosPath.find_last_of('\\');
+    if (slash == std::string::npos) return dosPath;
+    return slash == 2 ? dosPath.substr(0, 3) : dosPath.substr(0, slash);
+}
+
+struct Found {
+    std::string dosPath;
+    std::filesystem::path hostPath;
+};
+
+// Windows' search for a module: the path as given; for a bare name the current directory,
+// the Windows directory, the system directory and the calling program's own directory.
+std::optional<Found> SearchModule(std::string name, const char* defaultExtension) {
+    auto lastPart = name.substr(name.find_last_of("\\:") == std::string::npos ? 0 : name.find_last_of("\\:") + 1);
+    if (lastPart.find('.') == std::string::npos) name += defaultExtension;
+    std::vector<std::string> candidates;
+    if (name.find_first_of("\\:") != std::string::npos) {
+        candidates.push_back(name);
+    } else {
+        candidates.push_back(name);  // the current directory
+        candidates.push_back(Join(WindowsDirectoryPath(), name));
+        candidates.push_back(Join(WindowsDirectoryPath() + "\\SYSTEM", name));
+        if (Task* task = CurrentTask(); task && task->instance)
+            candidates.push_back(Join(FolderOf(task->instance->dosPath), name));
+    }
+    for (const auto& candidate : candidates) {
+        auto full = dos::FullDosPath(candidate);
+        if (!full) continue;
+        if (auto host = dos::ResolveExisting(*full); host && std::filesystem::is_regular_file(*host))
+            return Found{Upper(*full), *host};
+    }
+    return std::nullopt;
+}
+
+struct CrashReport : std::exception {
+    std::string what_;
+    explicit CrashReport(std::string w) : what_(std::move(w)) {}
+    const char* what() const noexcept override { return what_.c_str(); }
+};
+
+void RunTask(Task* task) {
+    dos::SetThreadTaskContext(&task->dosContext);
+    std::string commandLine = task->commandLine;
+    HINSTANCE previous = nullptr;
+    for (auto& other : TheScheduler().Tasks())
+        if (other.get() != task && other->state != TaskState::Done && other->moduleName == task->moduleName)
+            previous = other->instance->handle;
+    int code = 0;
+    bool crashed = false;
+    std::string what;
+    try {
+        code = task->instance->winMain(task->instance->handle, previous, commandLine.data(), task->showCommand);
+    } catch (const std::exception& error) {
+        crashed = true;
+        what = error.what();
+    } catch (...) {
+        crashed = true;
+        what = "unknown exception";
+    }
+    if (crashed) Record("task crash " + task->moduleName + " " + QuoteAnsi(what));
+    else Record("task exit " + task->moduleName + " " + std::to_string(static_cast<int16_t>(code)));
+    DestroyTaskWindows(task);
+    UnregisterInstanceClasses(task->instance->handle);
+    ForgetInstance(task->instance->handle);
+    task->instance.reset();
+    TheScheduler().Finish(task);
+    std::unique_ptr<Task> self(task);
+    self->lock.unlock();
+}
+}  // namespace
+
+UINT StartProgram(const std::string& commandLineIn, UINT showCommand) {
+    std::string commandLine = commandLineIn;
+    auto begin = commandLine.find_first_not_of(" \t");
+    if (begin == std::string::npos) return kErrorFileNotFound;
+    auto end = commandLine.find_first_of(" \t", begin);
+    std::string program = commandLine.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    std::string arguments;
+    if (end != std::string::npos) {
+        auto argsBegin = commandLine.find_first_not_of(" \t", end);
+        if (argsBegin != std::string::npos) arguments = commandLine.substr(argsBegin);
+    }
+    bool bareName = program.find_first_of("\\:") == std::string::npos;
+    auto found = SearchModule(program, ".EXE");
+    if (!found) return kErrorFileNotFound;
+    auto loaded = LoadInstance(found->hostPath, found->dosPath);
+    if (!loaded.instance) return loaded.error;
+    if (!loaded.instance->winMain) return kErrorInvalidExe;
+    RegisterInstance(loaded.instance);
+
+    auto task = std::make_unique<Task>();
+    task->moduleName = loaded.instance->moduleName;
+    task->instance = loaded.instance;
+    task->commandLine = arguments;
+    task->showCommand = static_cast<int>(showCommand);
+    // A program starts in its own directory; one run by bare name from a task starts in that
+    // task's current directory.
+    if (bareName && CurrentTask()) task->dosContext = CurrentTask()->dosContext;
+    else dos::SetContextDirectory(task->dosContext, FolderOf(found->dosPath));
+    UINT handle = static_cast<UINT>(reinterpret_cast<uintptr_t>(loaded.instance->handle));
+    Record("task start " + task->moduleName);
+    TheScheduler().Start(std::move(task), RunTask);
+    return handle;
+}
+
+}  // namespace plat
+
+using namespace plat;
+
+UINT WinExec(LPCSTR commandLine, UINT showCommand) {
+    std::string line = commandLine ? commandLine : "";
+    Record("winexec " + QuoteAnsi(line) + " " + std::to_string(showCommand));
+    return StartProgram(line, showCommand);
+}
+
+HINSTANCE LoadLibrary(LPCSTR name) {
+    std::string file = name ? name : "";
+    auto fail = [&](UINT error) {
+        Record("loadlibrary " + QuoteAnsi(file) + " failed");
+        return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(error));
+    };
+    auto found = SearchModule(file, ".DLL");
+    if (!found) return fail(kErrorFileNotFound);
+    if (auto loaded = FindLibrary(found->dosPath)) {
+        ++loaded->libraryUses;
+        Record("loadlibrary " + QuoteAnsi(file) + " ok");
+        return loaded->handle;
+    }
+    auto loaded = LoadInstance(found->hostPath, found->dosPath);
+    if (!loaded.instance) return fail(loaded.error);
+    if (loaded.instance->winMain && !loaded.instance->libMain) return fail(kErrorInvalidExe);
+    RegisterInstance(loaded.instance);
+    if (loaded.instance->libMain) {
+        char noArguments[] = "";
+        if (!loaded.instance->libMain(loaded.instance->handle, 0, 0, noArguments)) {
+            UnregisterInstanceClasses(loaded.instance->handle);
+            ForgetInstance(loaded.instance->handle);
+            return fail(20);  // the library's own start-up refused
+        }
+    }
+    loaded.instance->libraryUses = 1;
+    g_libraries[loaded.instance->handle] = loaded.instance;
+    Record("loadlibrary " + QuoteAnsi(file) + " ok");
+    return loaded.instance->handle;
+}
+
+void FreeLibrary(HINSTANCE handle) {
+    auto it = g_libraries.find(handle);
+    if (it == g_libraries.end()) return;
+    if (--it->second->libraryUses > 0) return;
+    UnregisterInstanceClasses(handle);
+    ForgetInstance(handle);
+    g_libraries.erase(it);
+}
+
+int GetModuleFileName(HINSTANCE handle, LPSTR buffer, int size) {
+    auto instance = FindInstance(handle);
+    if (!instance || !buffer || size <= 0) return 0;
+    int n = std::min<int>(size - 1, static_cast<int>(instance->dosPath.size()));
+    std::memcpy(buffer, instance->dosPath.data(), static_cast<std::size_t>(n));
+    buffer[n] = 0;
+    return n;
+}
+
+namespace {
+UINT CopyDirectory(const std::string& path, LPSTR buffer, UINT size) {
+    if (!buffer || size == 0) return static_cast<UINT>(path.size() + 1);
+    if (path.size() + 1 > size) return static_cast<UINT>(path.size() + 1);
+    std::memcpy(buffer, path.c_str(), path.size() + 1);
+    return static_cast<UINT>(path.size());
+}
+}  // namespace
+
+UINT GetWindowsDirectory(LPSTR buffer, UINT size) { return CopyDirectory(WindowsDirectoryPath(), buffer, size); }
+
+UINT GetSystemDirectory(LPSTR buffer, UINT size) {
+    return CopyDirectory(WindowsDirectoryPath() + "\\SYSTEM", buffer, size);
+}
+
+DWORD GetTickCount() {
+    using namespace std::chrono;
+    return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+BOOL WinHelp(HWND, LPCSTR file, UINT command, DWORD data) {
+    std::string name = file ? file : "";
+    Record("winhelp " + QuoteAnsi(name) + " " + std::to_string(command) + " " + std::to_string(data));
+    if (command == HELP_QUIT) return TRUE;
+    std::string viewer = WindowsDirectoryPath() + "\\WINHELP.EXE";
+    if (dos::ResolveExisting(viewer)) StartProgram(viewer + " " + name, SW_SHOWNORMAL);
+    return TRUE;
+}

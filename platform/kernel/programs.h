@@ -1,0 +1,13 @@
+// Starting programs and loading libraries.
+#pragma once
+
+#include <string>
+
+#include "windows.h"
+
+namespace plat {
+
+// WinExec without its transcript line: what the shell does when a person runs a program.
+UINT StartProgram(const std::string& commandLine, UINT showCommand);
+
+}  // namespace plat

@@ -1,0 +1,104 @@
+#include "kernel/scheduler.h"
+
+#include <algorithm>
+
+namespace plat {
+
+namespace {
+thread_local Task* t_currentTask = nullptr;
+}
+
+Task* CurrentTask() { return t_currentTask; }
+void SetCurrentTask(Task* task) { t_currentTask = task; }
+
+Scheduler& TheScheduler() {
+    static Scheduler scheduler;
+    return scheduler;
+}
+
+void Scheduler::HandOver() {
+    if (m_running == nullptr && !m_ready.empty()) {
+        m_running = m_ready.front();
+        m_ready.pop_front();
+        m_running->state = TaskState::Running;
+    }
+    m_turn.notify_all();
+}
+
+void Scheduler::WaitTurn(Task* task) {
+    m_turn.wait(task->lock, [&] { return m_running == task; });
+}
+
+void Scheduler::Start(std::unique_ptr<Task> owned, void (*body)(Task*)) {
+    Task* task = owned.get();
+    task->state = TaskState::Ready;
+    m_tasks.push_back(std::move(owned));
+    Task* caller = CurrentTask();
+    if (caller && caller == m_running) {
+        // The caller steps aside until the new task first waits.
+        caller->state = TaskState::Ready;
+        m_ready.push_front(caller);
+        m_ready.push_front(task);
+        m_running = nullptr;
+    } else {
+        m_ready.push_back(task);
+    }
+    task->thread = std::thread([this, task, body] {
+        task->lock = std::unique_lock<std::mutex>(m_mutex);
+        SetCurrentTask(task);
+        WaitTurn(task);
+        body(task);
+    });
+    task->thread.detach();
+    HandOver();
+    if (caller && caller->state == TaskState::Ready) WaitTurn(caller);
+}
+
+void Scheduler::WaitForMessage(Task* task) {
+    task->state = TaskState::Waiting;
+    m_running = nullptr;
+    HandOver();
+    WaitTurn(task);
+}
+
+void Scheduler::Yield(Task* task) {
+    if (m_ready.empty()) return;
+    task->state = TaskState::Ready;
+    m_ready.push_back(task);
+    m_running = nullptr;
+    HandOver();
+    WaitTurn(task);
+}
+
+void Scheduler::Wake(Task* task) {
+    if (task->state != TaskState::Waiting) return;
+    task->state = TaskState::Ready;
+    m_ready.push_back(task);
+    if (m_running == nullptr) HandOver();
+}
+
+void Scheduler::Finish(Task* task) {
+    task->state = TaskState::Done;
+    if (m_running == task) m_running = nullptr;
+    std::erase(m_ready, task);
+    // The task's record stays until its thread has let go of the lock; it is dropped from the
+    // list here and its memory kept alive by the thread itself.
+    auto it = std::find_if(m_tasks.begin(), m_tasks.end(), [&](auto& t) { return t.get() == task; });
+    if (it != m_tasks.end()) {
+        it->release();
+        m_tasks.erase(it);
+    }
+    HandOver();
+}
+
+void Scheduler::WaitUntilIdle(std::unique_lock<std::mutex>& lock) {
+    m_turn.wait(lock, [&] { return Idle(); });
+}
+
+Task* Scheduler::FindTask(const Instance* instance) const {
+    for (auto& task : m_tasks)
+        if (task->instance.get() == instance) return task.get();
+    return nullptr;
+}
+
+}  // namespace plat

@@ -1,0 +1,57 @@
+// Windows 3.1's cooperative multitasking on host threads.
+//
+// Every task runs on a thread of its own, but only the task that holds the turn runs: the
+// others wait on the session lock's condition until the scheduler hands the turn to them.
+// A task gives up the turn only when it waits for a message, as on Windows 3.1, so programs
+// never race. The display's thread takes the lock when every task waits (the session is idle)
+// and turns a person's input into posted messages.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <list>
+#include <memory>
+#include <mutex>
+
+#include "kernel/task.h"
+
+namespace plat {
+
+class Scheduler {
+public:
+    std::mutex& Mutex() { return m_mutex; }
+
+    // Adds a new task; it runs when its turn comes. When the caller is a task, the new task
+    // runs first, up to its first wait, as WinExec on Windows 3.1 returns only then.
+    void Start(std::unique_ptr<Task> task, void (*body)(Task*));
+    // Called by the running task when it has nothing to do: gives up the turn until a message
+    // is posted to it.
+    void WaitForMessage(Task* task);
+    // Called by the running task to let every other ready task run once.
+    void Yield(Task* task);
+    // A message was posted to the task: it becomes ready if it was waiting.
+    void Wake(Task* task);
+    // Called by the running task as its last act.
+    void Finish(Task* task);
+
+    // For the display's thread, with the lock held: waits until every task waits.
+    void WaitUntilIdle(std::unique_lock<std::mutex>& lock);
+    bool Idle() const { return m_running == nullptr && m_ready.empty(); }
+
+    const std::list<std::unique_ptr<Task>>& Tasks() const { return m_tasks; }
+    Task* FindTask(const Instance* instance) const;
+
+private:
+    void HandOver();  // gives the turn to the next ready task, if any
+    void WaitTurn(Task* task);
+
+    std::mutex m_mutex;
+    std::condition_variable m_turn;
+    Task* m_running = nullptr;
+    std::deque<Task*> m_ready;
+    std::list<std::unique_ptr<Task>> m_tasks;
+};
+
+Scheduler& TheScheduler();
+
+}  // namespace plat

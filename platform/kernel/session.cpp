@@ -1,0 +1,65 @@
+#include "kernel/session.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "dos/fault_injection.h"
+#include "dos/machine.h"
+#include "kernel/module.h"
+#include "user/system_classes.h"
+
+namespace plat {
+
+namespace {
+std::vector<SessionListener*> g_listeners;
+std::optional<dos::Machine> g_machine;
+std::filesystem::path g_tempFolder;
+int g_lockFd = -1;
+}  // namespace
+
+void AddListener(SessionListener* listener) { g_listeners.push_back(listener); }
+void RemoveListener(SessionListener* listener) { std::erase(g_listeners, listener); }
+
+void Record(std::string_view line) {
+    for (auto* listener : g_listeners) listener->OnEvent(line);
+}
+
+void ScreenChanged() {
+    for (auto* listener : g_listeners) listener->OnScreenChanged();
+}
+
+std::string BootSession(const std::filesystem::path& machineDir) {
+    std::string error;
+    g_machine = dos::Machine::Open(machineDir, &error);
+    if (!g_machine) return error.empty() ? "not a machine: " + machineDir.string() : error;
+
+    auto lockPath = machineDir / ".session.lock";
+    g_lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (g_lockFd < 0) return "cannot open " + lockPath.string();
+    if (::flock(g_lockFd, LOCK_EX | LOCK_NB) != 0)
+        return "another session is already running on the machine " + machineDir.string();
+
+    dos::SetCurrentMachine(&*g_machine);
+    if (const char* failures = std::getenv("WIN_FAIL"); failures && *failures) {
+        if (!dos::InjectFailuresFromText(failures, &error)) return "WIN_FAIL: " + error;
+    }
+
+    char pattern[] = "/tmp/win-session-XXXXXX";
+    if (const char* folder = ::mkdtemp(pattern)) g_tempFolder = folder;
+    else return "cannot make a temporary folder";
+    SetModuleCopyFolder(g_tempFolder);
+    RegisterSystemClasses();
+    return {};
+}
+
+void EndSession() {
+    std::error_code ignored;
+    if (!g_tempFolder.empty()) std::filesystem::remove_all(g_tempFolder, ignored);
+}
+
+}  // namespace plat

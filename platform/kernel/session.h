@@ -1,0 +1,33 @@
+// The session: one running Windows on one machine, and the displays that watch it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// A display listens to the session: every transcript line, and every change of what is on
+// the screen. Both are called with the session lock held.
+class SessionListener {
+public:
+    virtual ~SessionListener() = default;
+    virtual void OnEvent(std::string_view line) = 0;
+    virtual void OnScreenChanged() {}
+};
+
+void AddListener(SessionListener* listener);
+void RemoveListener(SessionListener* listener);
+
+// Writes one transcript line (UTF-8, without line end) to every listener.
+void Record(std::string_view line);
+// Tells the listeners that windows, texts or states changed.
+void ScreenChanged();
+
+// Boots the session on a machine folder: loads machine.ini, takes the machine's session lock
+// and prepares the platform. Empty on success, else the reason.
+std::string BootSession(const std::filesystem::path& machineDir);
+// Removes what the session left in temporary folders.
+void EndSession();
+
+}  // namespace plat

@@ -1,0 +1,46 @@
+// A task: one running instance of a program, with its own thread, message queue and DOS state.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "dos/task_context.h"
+#include "windows.h"
+
+namespace plat {
+
+struct Instance;
+
+// A posted message with the text it carries, for the platform's own input messages whose
+// long parameter points at a text that must live until the message has been handled.
+struct QueuedMessage {
+    MSG msg{};
+    std::shared_ptr<std::string> payload;
+};
+
+enum class TaskState { Ready, Running, Waiting, Done };
+
+struct Task {
+    std::string moduleName;            // "VARNOCK.EXE"
+    std::shared_ptr<Instance> instance;
+    std::string commandLine;           // what follows the program name
+    int showCommand = SW_SHOWNORMAL;
+    TaskState state = TaskState::Ready;
+    std::deque<QueuedMessage> queue;
+    std::shared_ptr<std::string> currentPayload;  // keeps the last message's text alive
+    bool quitPosted = false;
+    int quitCode = 0;
+    int emptyPeeks = 0;
+    dos::TaskContext dosContext;
+    std::unique_lock<std::mutex> lock;  // the session lock, held while this task runs
+    std::thread thread;
+};
+
+// The task whose code runs on this thread, or null on the display's thread.
+Task* CurrentTask();
+void SetCurrentTask(Task* task);
+
+}  // namespace plat

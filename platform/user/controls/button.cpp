@@ -1,0 +1,46 @@
+// Push buttons. A press is the mouse going down and up on the button; the release sends
+// BN_CLICKED to the parent.
+#include "user/messages_internal.h"
+#include "user/system_classes.h"
+#include "user/window.h"
+
+namespace plat {
+
+namespace {
+struct ButtonData : ControlData {
+    bool pressed = false;
+};
+
+ButtonData& DataOf(Window& window) {
+    if (!window.control) window.control = std::make_unique<ButtonData>();
+    return static_cast<ButtonData&>(*window.control);
+}
+}  // namespace
+
+LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* window = FindWindowRecord(hwnd);
+    if (!window) return 0;
+    switch (message) {
+    case WM_GETDLGCODE:
+        return DLGC_BUTTON | ((window->style & 0x0F) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    case WM_LBUTTONDOWN:
+        if (!window->enabled) return 0;
+        DataOf(*window).pressed = true;
+        SetFocus(hwnd);
+        return 0;
+    case WM_LBUTTONUP:
+        if (!DataOf(*window).pressed) return 0;
+        DataOf(*window).pressed = false;
+        NotifyParent(hwnd, BN_CLICKED);
+        return 0;
+    case BM_SETSTYLE:
+        window->style = (window->style & ~0xFFFFu) | (wParam & 0xFFFF);
+        return 0;
+    case BM_GETSTATE:
+        return DataOf(*window).pressed ? 4 : 0;
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+}  // namespace plat

@@ -1,0 +1,73 @@
+// Cursors, icons and MessageBeep.
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "kernel/module.h"
+#include "kernel/session.h"
+#include "user/cursor_icon.h"
+
+namespace plat {
+
+namespace {
+enum : uintptr_t { kArrow = 1, kIBeam = 2, kWait = 3 };
+uintptr_t g_shape = kArrow;
+
+struct IconEntry {
+    HINSTANCE instance;
+    std::string name;
+};
+std::map<uintptr_t, IconEntry> g_icons;
+uintptr_t g_nextIcon = 0x100;
+}  // namespace
+
+const char* CursorShape() { return g_shape == kWait ? "wait" : g_shape == kIBeam ? "ibeam" : "arrow"; }
+
+const res::IconResource* IconData(HICON icon) {
+    auto it = g_icons.find(reinterpret_cast<uintptr_t>(icon));
+    if (it == g_icons.end()) return nullptr;
+    auto instance = FindInstance(it->second.instance);
+    return instance ? instance->FindIcon(it->second.name.c_str()) : nullptr;
+}
+
+}  // namespace plat
+
+using namespace plat;
+
+HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
+    if (instance) return nullptr;  // programs carry no cursors of their own
+    switch (reinterpret_cast<uintptr_t>(name)) {
+    case 32512: return reinterpret_cast<HCURSOR>(kArrow);
+    case 32513: return reinterpret_cast<HCURSOR>(kIBeam);
+    case 32514: return reinterpret_cast<HCURSOR>(kWait);
+    default: return nullptr;
+    }
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+    uintptr_t previous = g_shape;
+    uintptr_t shape = reinterpret_cast<uintptr_t>(cursor);
+    if (shape != kArrow && shape != kWait && shape != kIBeam) return reinterpret_cast<HCURSOR>(previous);
+    if (shape != previous) {
+        g_shape = shape;
+        if (shape != kIBeam) Record(std::string("cursor ") + CursorShape());
+        ScreenChanged();
+    }
+    return reinterpret_cast<HCURSOR>(previous);
+}
+
+HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
+    if (!instance) return reinterpret_cast<uintptr_t>(name) == 32512 ? reinterpret_cast<HICON>(1) : nullptr;
+    if (reinterpret_cast<uintptr_t>(name) < 0x10000) return nullptr;
+    auto module = FindInstance(instance);
+    if (!module || !module->FindIcon(name)) return nullptr;
+    uintptr_t handle = g_nextIcon++;
+    g_icons[handle] = IconEntry{instance, name};
+    return reinterpret_cast<HICON>(handle);
+}
+
+void MessageBeep(UINT type) {
+    char line[16];
+    std::snprintf(line, sizeof line, "beep 0x%02X", type & 0xFF);
+    Record(line);
+}

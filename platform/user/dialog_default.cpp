@@ -1,0 +1,144 @@
+// The default behaviour of dialogs: the dialog class, keyboard navigation, the default button.
+#include <algorithm>
+
+#include "user/dialog_internal.h"
+#include "user/messages_internal.h"
+#include "user/window.h"
+
+namespace plat {
+
+namespace {
+constexpr WORD DC_HASDEFID = 0x534B;
+
+// The dialog's own child that holds (or is) the window.
+HWND DirectChildOf(HWND dialog, HWND hwnd) {
+    Window* window = FindWindowRecord(hwnd);
+    while (window && window->IsChild() && window->parent != dialog) window = FindWindowRecord(window->parent);
+    return window && window->parent == dialog ? window->handle : nullptr;
+}
+
+bool CanTakeFocus(const Window& window) {
+    return (window.style & WS_TABSTOP) && window.visible && window.enabled;
+}
+
+void Command(HWND dialog, int id, HWND control) {
+    SendInternal(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(reinterpret_cast<uintptr_t>(control), BN_CLICKED));
+}
+
+void PressEnter(HWND dialog, HWND focusChild, LRESULT code) {
+    if (focusChild && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
+        if (IsWindowEnabled(focusChild)) Command(dialog, GetDlgCtrlID(focusChild), focusChild);
+        return;
+    }
+    LRESULT def = SendInternal(dialog, DM_GETDEFID, 0, 0);
+    if (HIWORD(def) == DC_HASDEFID) {
+        HWND button = GetDlgItem(dialog, LOWORD(def));
+        if (button && !IsWindowEnabled(button)) return;
+        Command(dialog, LOWORD(def), button);
+        return;
+    }
+    Command(dialog, IDOK, GetDlgItem(dialog, IDOK));
+}
+}  // namespace
+
+HWND LastFocusOf(HWND dialog) {
+    Window* window = FindWindowRecord(dialog);
+    if (!window) return nullptr;
+    if (window->dialog && FindWindowRecord(window->dialog->lastFocus)) return window->dialog->lastFocus;
+    HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
+    return first ? first : dialog;
+}
+
+LRESULT DialogClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefDlgProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace plat
+
+using namespace plat;
+
+LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* window = FindWindowRecord(hwnd);
+    if (!window) return 0;
+    if (window->dialog && window->dialog->dialogProc) {
+        if (window->dialog->dialogProc(hwnd, message, wParam, lParam)) {
+            window = FindWindowRecord(hwnd);
+            return window ? GetWindowPtr(hwnd, DWL_MSGRESULT) : 0;
+        }
+        if (!FindWindowRecord(hwnd)) return 0;
+    }
+    switch (message) {
+    case WM_CLOSE:
+        // The system menu's Close acts as the Cancel button.
+        PostMessage(hwnd, WM_COMMAND, IDCANCEL, MAKELPARAM(reinterpret_cast<uintptr_t>(GetDlgItem(hwnd, IDCANCEL)), BN_CLICKED));
+        return 0;
+    case DM_GETDEFID:
+        if (Window* w = FindWindowRecord(hwnd))
+            for (HWND child : w->children)
+                if (Window* c = FindWindowRecord(child);
+                    c && c->className == "BUTTON" && (c->style & 0x0F) == BS_DEFPUSHBUTTON)
+                    return MAKELONG(c->id, DC_HASDEFID);
+        return 0;
+    case WM_SETFOCUS:
+        if (HWND target = LastFocusOf(hwnd); target != hwnd) SetFocus(target);
+        return 0;
+    case WM_INITDIALOG:
+    case WM_COMMAND:
+        return 0;
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+    Window* window = FindWindowRecord(dialog);
+    if (!window) return nullptr;
+    std::vector<HWND> stops;
+    for (HWND child : window->children)
+        if (Window* c = FindWindowRecord(child); c && CanTakeFocus(*c)) stops.push_back(child);
+    if (stops.empty()) return control;
+    HWND from = control ? DirectChildOf(dialog, control) : nullptr;
+    auto it = std::find(stops.begin(), stops.end(), from);
+    if (it == stops.end()) return previous ? stops.back() : stops.front();
+    std::size_t index = static_cast<std::size_t>(it - stops.begin());
+    std::size_t next = previous ? (index + stops.size() - 1) % stops.size() : (index + 1) % stops.size();
+    return stops[next];
+}
+
+BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
+    if (!msg || !FindWindowRecord(dialog)) return FALSE;
+    if (msg->hwnd != dialog && !DirectChildOf(dialog, msg->hwnd)) return FALSE;
+    if (msg->message == WM_KEYDOWN) {
+        HWND focus = FocusWindow();
+        HWND focusChild = focus ? DirectChildOf(dialog, focus) : nullptr;
+        LRESULT code = focus ? SendInternal(focus, WM_GETDLGCODE, msg->wParam, 0) : 0;
+        switch (msg->wParam) {
+        case VK_TAB:
+            if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) break;
+            if (HWND next = GetNextDlgTabItem(dialog, focusChild, ShiftWasDown() ? TRUE : FALSE)) {
+                SetFocus(next);
+                if (SendInternal(FocusWindow(), WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+                    SendInternal(FocusWindow(), EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+            }
+            return TRUE;
+        case VK_RETURN:
+            if (code & DLGC_WANTALLKEYS) break;
+            PressEnter(dialog, focusChild, code);
+            return TRUE;
+        case VK_ESCAPE:
+            Command(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL));
+            return TRUE;
+        case VK_SPACE:
+            if (focusChild && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
+                Command(dialog, GetDlgCtrlID(focusChild), focusChild);
+                return TRUE;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    TranslateMessage(msg);
+    DispatchMessage(msg);
+    return TRUE;
+}

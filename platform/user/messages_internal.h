@@ -1,0 +1,46 @@
+// The platform's own messages and helpers shared by the window manager and the controls.
+#pragma once
+
+#include <string>
+
+#include "windows.h"
+
+namespace plat {
+
+struct Window;
+struct Task;
+
+// Input that a display hands to a control, posted like the mouse and keyboard messages so
+// that it reaches the control through its task's own message loop.
+constexpr UINT WM_PLAT_TYPE = 0x0390;       // lParam: the typed text (ANSI), the control's whole new text
+constexpr UINT WM_PLAT_LISTCLICK = 0x0391;  // wParam: entry index; lParam: 1 for a double-click
+
+// Sends a message without the transcript noticing: the platform's own traffic.
+LRESULT SendInternal(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// WM_COMMAND from a control to its parent.
+void NotifyParent(HWND control, WORD code);
+// Records "settext ID TEXT" for a change of a child control's text made by program code.
+void RecordSetText(const Window& window, const std::string& text);
+// Replaces a window's text and tells the displays.
+void StoreText(HWND hwnd, const std::string& text);
+
+// Upper-cases a text in code page 1252 the way the edit control's ES_UPPERCASE does.
+std::string AnsiUpper(std::string text);
+// Compares two texts without regard to case, as sorted list boxes order their entries.
+int AnsiCompareNoCase(const std::string& a, const std::string& b);
+
+// Posts a message with a text that lives until the message has been handled.
+bool PostWithText(HWND hwnd, UINT message, WPARAM wParam, std::string text);
+bool PostKey(HWND hwnd, WPARAM key, bool shift);
+
+// The focus window (one for the whole session, as on Windows 3.1).
+HWND FocusWindow();
+// The top-level window that holds a window.
+HWND TopLevelOf(HWND hwnd);
+// Destroys every window of a task that ends.
+void DestroyTaskWindows(Task* task);
+
+// The key message's shift state as the task's loop received it.
+bool ShiftWasDown();
+
+}  // namespace plat

@@ -1,0 +1,96 @@
+// The records that the platform keeps for windows.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "windows.h"
+
+namespace plat {
+
+struct Task;
+struct WindowClass;
+
+// State that a control class keeps per window (list entries, selection, limits).
+struct ControlData {
+    virtual ~ControlData() = default;
+};
+
+// What a dialog window keeps beside the window record.
+struct DialogData {
+    std::string templateName;  // as the template spells it, upper case
+    DLGPROC dialogProc = nullptr;
+    bool modal = false;
+    bool ended = false;
+    int result = 0;
+    HWND lastFocus = nullptr;
+    bool isMessageBox = false;
+    UINT messageBoxStyle = 0;
+};
+
+// One line of text that a program painted with TextOut or DrawText.
+struct PaintedText {
+    int x = 0, y = 0;
+    RECT rect{};
+    UINT format = 0;
+    bool drawText = false;
+    std::string text;
+};
+
+struct Window {
+    HWND handle = nullptr;
+    const WindowClass* windowClass = nullptr;
+    std::string className;     // as registered
+    WNDPROC proc = nullptr;
+    std::string text;          // ANSI
+    DWORD style = 0;
+    int id = 0;
+    HWND parent = nullptr;     // children only
+    HWND owner = nullptr;      // top-level windows only
+    RECT rect{};               // pixels; children relative to the parent's client area
+    bool visible = false;
+    bool enabled = true;
+    Task* task = nullptr;
+    HINSTANCE instance = nullptr;
+    std::vector<HWND> children;  // in creation (tab) order
+    std::map<int, LRESULT> slots;  // window words and longs, DWL_ values of dialogs
+    std::unique_ptr<ControlData> control;
+    std::unique_ptr<DialogData> dialog;
+    std::vector<PaintedText> painting;
+    bool destroying = false;
+    bool needsPaint = false;
+
+    bool IsChild() const { return (style & WS_CHILD) != 0; }
+};
+
+// Every window of the session, and the order of the top-level ones (topmost last).
+class WindowTable {
+public:
+    Window& Create();
+    Window* Find(HWND handle);
+    void Remove(HWND handle);
+
+    std::vector<HWND>& ZOrder() { return m_zOrder; }
+    void BringToTop(HWND topLevel);
+    // The window that takes a person's input: the topmost visible and enabled top-level one.
+    Window* Active();
+    std::vector<Window*> All();
+
+private:
+    std::map<uintptr_t, std::unique_ptr<Window>> m_windows;
+    std::vector<HWND> m_zOrder;
+    uintptr_t m_next = 0x20;
+};
+
+WindowTable& Windows();
+
+// The window of a handle, or null when the handle names none.
+inline Window* FindWindowRecord(HWND handle) { return Windows().Find(handle); }
+
+// The name under which transcripts show a window: its template's name for a dialog made from
+// one, its class name otherwise.
+std::string TranscriptName(const Window& window);
+
+}  // namespace plat

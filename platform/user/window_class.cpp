@@ -1,0 +1,89 @@
+#include "user/window_class.h"
+
+#include <strings.h>
+
+#include <list>
+
+#include "kernel/module.h"
+#include "kernel/scheduler.h"
+#include "user/window.h"
+
+namespace plat {
+
+namespace {
+std::list<WindowClass> g_classes;
+
+bool IsLibrary(HINSTANCE instance) {
+    auto found = FindInstance(instance);
+    return found && found->libMain && !found->winMain;
+}
+}  // namespace
+
+const WindowClass* FindWindowClass(const char* name, HINSTANCE instance) {
+    if (!name) return nullptr;
+    const WindowClass* shared = nullptr;
+    for (auto& cls : g_classes) {
+        if (strcasecmp(cls.name.c_str(), name) != 0) continue;
+        if (cls.owner == instance && instance) return &cls;
+        if (cls.global && !shared) shared = &cls;
+    }
+    return shared;
+}
+
+void UnregisterInstanceClasses(HINSTANCE instance) {
+    g_classes.remove_if([&](const WindowClass& cls) { return cls.owner == instance; });
+}
+
+void RegisterSystemClass(const char* name, WNDPROC proc, HCURSOR cursor) {
+    WindowClass cls;
+    cls.name = name;
+    cls.info.lpfnWndProc = proc;
+    cls.info.hCursor = cursor;
+    cls.global = true;
+    g_classes.push_back(cls);
+    g_classes.back().info.lpszClassName = g_classes.back().name.c_str();
+}
+
+}  // namespace plat
+
+using namespace plat;
+
+ATOM RegisterClass(const WNDCLASS* wc) {
+    if (!wc || !wc->lpszClassName || !wc->lpfnWndProc || !*wc->lpszClassName) return 0;
+    for (auto& cls : g_classes)
+        if (strcasecmp(cls.name.c_str(), wc->lpszClassName) == 0 && (cls.owner == wc->hInstance || cls.global))
+            return 0;
+    WindowClass cls;
+    cls.name = wc->lpszClassName;
+    cls.info = *wc;
+    cls.owner = wc->hInstance;
+    cls.global = IsLibrary(wc->hInstance);
+    g_classes.push_back(cls);
+    g_classes.back().info.lpszClassName = g_classes.back().name.c_str();
+    g_classes.back().info.lpszMenuName = nullptr;
+    return static_cast<ATOM>(0xC000 + g_classes.size());
+}
+
+BOOL UnregisterClass(LPCSTR name, HINSTANCE instance) {
+    auto before = g_classes.size();
+    g_classes.remove_if([&](const WindowClass& cls) {
+        return cls.owner == instance && name && strcasecmp(cls.name.c_str(), name) == 0;
+    });
+    return before != g_classes.size();
+}
+
+BOOL GetClassInfo(HINSTANCE instance, LPCSTR name, WNDCLASS* out) {
+    const WindowClass* cls = FindWindowClass(name, instance);
+    if (!cls || !out) return FALSE;
+    *out = cls->info;
+    return TRUE;
+}
+
+int GetClassName(HWND hwnd, LPSTR buffer, int size) {
+    Window* window = FindWindowRecord(hwnd);
+    if (!window || !buffer || size <= 0) return 0;
+    int n = std::min<int>(size - 1, static_cast<int>(window->className.size()));
+    window->className.copy(buffer, n);
+    buffer[n] = 0;
+    return n;
+}

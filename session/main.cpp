@@ -1,0 +1,118 @@
+// win: boots a session on a machine, starts the shell and a program, and shows it on a display.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+
+#include "display/headless.h"
+#include "display/text_encoding.h"
+#include "dos/host_path.h"
+#include "dos/machine.h"
+#include "kernel/programs.h"
+#include "kernel/scheduler.h"
+#include "kernel/session.h"
+#include "options.h"
+#include "web_display.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ExecutableFolder() {
+    std::error_code error;
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::current_path() : self.parent_path();
+}
+
+fs::path DefaultMachineFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fs::path(data) / "varnock" / "machine";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local" / "share" / "varnock" / "machine";
+    return fs::current_path() / "varnock-machine";
+}
+
+[[noreturn]] void Finish(int code) {
+    std::cout.flush();
+    std::cerr.flush();
+    plat::EndSession();
+    std::_Exit(code);
+}
+
+// Starts the shell and the program the command line names, as WIN.COM does.
+bool StartPrograms(const session::Options& options) {
+    if (!options.noShell) {
+        const dos::Machine* machine = dos::CurrentMachine();
+        std::string shell = machine->WindowsDirectory() + "\\PROGMAN.EXE";
+        if (dos::ResolveExisting(shell)) plat::StartProgram(shell, SW_SHOWNORMAL);
+    }
+    if (options.program.empty()) return true;
+    auto ansi = plat::Utf8ToAnsi(options.program);
+    UINT result = ansi ? plat::StartProgram(*ansi, SW_SHOWNORMAL) : 2;
+    if (result <= 32) {
+        std::cerr << "win: cannot run " << options.program << " (error " << result << ")\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    session::Options options = session::ParseOptions({argv + 1, argv + argc}, error);
+    if (!error.empty()) {
+        std::cerr << "win: " << error << "\n" << session::UsageText();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << session::UsageText();
+        return 0;
+    }
+    session::DisplayKind display =
+        options.display.value_or(options.script ? session::DisplayKind::Headless : session::DisplayKind::Web);
+    if (display == session::DisplayKind::Headless && !options.script) {
+        std::cerr << "win: the headless display needs --script FILE (or - for standard input)\n";
+        return 2;
+    }
+
+    fs::path machine = options.machine ? fs::path(*options.machine) : DefaultMachineFolder();
+    std::error_code exists;
+    if (!fs::exists(machine, exists)) {
+        fs::create_directories(machine.parent_path(), exists);
+        std::string made = dos::MakeMachine(ExecutableFolder() / ".." / "image", machine);
+        if (!made.empty()) {
+            std::cerr << "win: cannot make a machine in " << machine << ": " << made << "\n";
+            return 1;
+        }
+    }
+    std::string booted = plat::BootSession(fs::absolute(machine));
+    if (!booted.empty()) {
+        std::cerr << "win: " << booted << "\n";
+        return 1;
+    }
+
+    std::unique_lock<std::mutex> lock(plat::TheScheduler().Mutex());
+    if (display == session::DisplayKind::Web) {
+        if (!StartPrograms(options)) Finish(1);
+        Finish(session::RunWebDisplay(lock, machine));
+    }
+
+    std::ifstream file;
+    std::istream* script = &std::cin;
+    if (*options.script != "-") {
+        file.open(*options.script);
+        if (!file) {
+            std::cerr << "win: cannot read the script " << *options.script << "\n";
+            Finish(2);
+        }
+        script = &file;
+    }
+    plat::HeadlessDisplay headless(std::cout);
+    plat::AddListener(&headless);
+    if (!StartPrograms(options)) Finish(1);
+    Finish(headless.RunScript(*script, lock, std::cerr));
+}

@@ -1,0 +1,62 @@
+#include "options.h"
+
+namespace session {
+
+const char* UsageText() {
+    return "usage: win [--machine DIR] [--display headless|web] [--script FILE|-] [--no-shell] [PROGRAM [ARGS]]\n"
+           "\n"
+           "Boots a Windows 3.1 session on a machine and runs PROGRAM in it (like WIN VARNOCK).\n"
+           "\n"
+           "  --machine DIR      the machine folder; made from the default image when DIR does not\n"
+           "                     exist yet (default: a machine under the user's data directory)\n"
+           "  --display KIND     web: serve the desktop to a browser on 127.0.0.1 (the default);\n"
+           "                     headless: run a script and print the transcript (the default\n"
+           "                     when --script is given)\n"
+           "  --script FILE      the headless script to run, - for standard input\n"
+           "  --no-shell         do not start Program Manager (C:\\WINDOWS\\PROGMAN.EXE)\n"
+           "  --help             this text\n"
+           "\n"
+           "PROGRAM is a DOS path or name on the machine, for example C:\\VARNOCK\\VARNOCK.EXE.\n";
+}
+
+Options ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options options;
+    std::size_t i = 0;
+    auto value = [&](const std::string& flag) -> std::optional<std::string> {
+        if (i + 1 >= args.size()) {
+            error = flag + " needs a value";
+            return std::nullopt;
+        }
+        return args[++i];
+    };
+    for (; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--machine") {
+            if (auto v = value(arg)) options.machine = *v; else return options;
+        } else if (arg == "--display") {
+            auto v = value(arg);
+            if (!v) return options;
+            if (*v == "headless") options.display = DisplayKind::Headless;
+            else if (*v == "web") options.display = DisplayKind::Web;
+            else {
+                error = "--display is headless or web, not " + *v;
+                return options;
+            }
+        } else if (arg == "--script") {
+            if (auto v = value(arg)) options.script = *v; else return options;
+        } else if (arg == "--no-shell") {
+            options.noShell = true;
+        } else if (arg.rfind("--", 0) == 0) {
+            error = "unknown option " + arg;
+            return options;
+        } else {
+            break;
+        }
+    }
+    for (; i < args.size(); ++i) options.program += (options.program.empty() ? "" : " ") + args[i];
+    return options;
+}
+
+}  // namespace session

@@ -1,0 +1,25 @@
+// The command line of `win`.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace session {
+
+enum class DisplayKind { Headless, Web };
+
+struct Options {
+    std::optional<std::string> machine;
+    std::optional<DisplayKind> display;
+    std::optional<std::string> script;  // a file, or "-" for standard input
+    bool noShell = false;
+    bool help = false;
+    std::string program;                // PROGRAM [ARGS] as one command line
+};
+
+// Empty error on success.
+Options ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* UsageText();
+
+}  // namespace session
