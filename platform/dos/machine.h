@@ -32,6 +32,9 @@ private:
 
 // Makes a fresh machine in DIR (which must not exist yet) as a copy of the image folder, with
 // the DOS attributes that the image lists applied. Empty string on success, else the reason.
+// The image's attributes.lst ("C:\IO.SYS 0x27" a line) and its ".keep" files, which keep
+// empty folders in git, are not copied. Where the host file system keeps no extended
+// attributes the files keep their default attributes.
 std::string MakeMachine(const std::filesystem::path& image, const std::filesystem::path& dir);
 
 // The machine that every DOS service works on; the session sets it once at boot.

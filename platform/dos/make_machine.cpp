@@ -13,6 +13,8 @@ namespace {
 
 // The image lists, one a line, the DOS attributes that git cannot carry: "C:\IO.SYS 0x27".
 constexpr const char* kAttributeList = "attributes.lst";
+// Git keeps no empty folder: the image holds one of these in each, and the machine none.
+constexpr const char* kFolderPlaceholder = ".keep";
 
 std::string CopyTree(const std::filesystem::path& image, const std::filesystem::path& dir)
 {
@@ -23,7 +25,7 @@ std::string CopyTree(const std::filesystem::path& image, const std::filesystem::
         return "cannot create " + dir.string() + ": " + ec.message();
     for (fs::recursive_directory_iterator it(image, ec), end; !ec && it != end; it.increment(ec)) {
         const auto relative = it->path().lexically_relative(image);
-        if (relative == kAttributeList)
+        if (relative == kAttributeList || relative.filename() == kFolderPlaceholder)
             continue;
         const auto target = dir / relative;
         if (it->is_directory(ec)) {

@@ -1,0 +1,1 @@
+Placeholder for the DOS command interpreter of this machine.

@@ -1,0 +1,1 @@
+Placeholder for the DOS command line editor (DOSKEY.COM).

@@ -1,0 +1,1 @@
+Placeholder for the DOS text editor (EDIT.COM).

@@ -1,0 +1,1 @@
+Placeholder for the DOS disk formatter (FORMAT.COM).

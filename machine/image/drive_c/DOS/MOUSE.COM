@@ -1,0 +1,1 @@
+Placeholder for the DOS mouse driver for DOS programs (MOUSE.COM).
