@@ -1,6 +1,7 @@
 #include "writer.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace rc {
 namespace {
@@ -9,18 +10,20 @@ namespace {
 // three-digit octal escapes: unlike \x, an octal escape cannot swallow the characters after it.
 std::string literal(std::string_view bytes) {
     std::string out = "\"";
+    char previous = '\0';
     for (const char ch : bytes) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
+        if (c == '"' || c == '\\' || (c == '?' && previous == '?')) {  // "??" would warn as a trigraph
             out += '\\';
             out += ch;
-        } else if (c >= 0x20 && c < 0x7F && c != '?') {  // '?' could start a trigraph in old compilers
+        } else if (c >= 0x20 && c < 0x7F) {
             out += ch;
         } else {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\%03o", c);
             out += escape;
         }
+        previous = ch;
     }
     return out + "\"";
 }
@@ -67,7 +70,14 @@ std::string writeResourceSource(const Script& script, std::string_view scriptNam
     out += "#include \"module_resources.h\"\n\nnamespace {\n\n";
 
     for (std::size_t i = 0; i < script.dialogs.size(); ++i) writeControls(out, script.dialogs[i], i);
-    for (std::size_t i = 0; i < script.icons.size(); ++i) writeIconData(out, script.icons[i], i);
+    // Scripts often give one picture two names; its bytes are written once.
+    std::vector<std::size_t> iconData(script.icons.size());
+    for (std::size_t i = 0; i < script.icons.size(); ++i) {
+        iconData[i] = i;
+        for (std::size_t j = 0; j < i; ++j)
+            if (script.icons[j].data == script.icons[i].data) iconData[i] = iconData[j];
+        if (iconData[i] == i) writeIconData(out, script.icons[i], i);
+    }
 
     if (!script.dialogs.empty()) {
         out += "const res::DialogTemplate kDialogs[] = {\n";
@@ -84,8 +94,8 @@ std::string writeResourceSource(const Script& script, std::string_view scriptNam
     if (!script.icons.empty()) {
         out += "const res::IconResource kIcons[] = {\n";
         for (std::size_t i = 0; i < script.icons.size(); ++i) {
-            out += "    {" + literal(script.icons[i].name) + ", kIcon" + std::to_string(i) + ", sizeof kIcon" +
-                   std::to_string(i) + "},\n";
+            const std::string data = "kIcon" + std::to_string(iconData[i]);
+            out += "    {" + literal(script.icons[i].name) + ", " + data + ", sizeof " + data + "},\n";
         }
         out += "};\n\n";
     }
