@@ -65,7 +65,7 @@ int fputc(int c, FILE* stream);
 int fputs(const char* text, FILE* stream);
 int fprintf(FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Reads one white-space separated word, at most size - 1 characters ("%99s" with a 100-byte
-// buffer). 1 when a word was read, EOF at the end of the file.
+// buffer). 1 when a word was read, -1 (EOF) at the end of the file.
 int fscanf_word(FILE* stream, char* buffer, std::size_t size);
 std::size_t fread(void* buffer, std::size_t size, std::size_t count, FILE* stream);
 std::size_t fwrite(const void* buffer, std::size_t size, std::size_t count, FILE* stream);
@@ -78,6 +78,5 @@ int fileno(FILE* stream);
 unsigned _dos_getftime(int handle, unsigned* date, unsigned* time);
 unsigned _dos_setftime(int handle, unsigned date, unsigned time);
 
-constexpr int EOF = -1;
 
 }  // namespace dos

@@ -1,0 +1,47 @@
+#include "main_window.h"
+
+#include <cstring>
+
+#include "dos.h"
+#include "globals.h"
+#include "varnock_ids.h"
+
+const owl::TResponseTable<TMainWindow> TMainWindow::Responses = {
+    {IDC_BACKUP_DIR, &TMainWindow::BackupDirBoxNotify},
+    {IDC_SAVE_SETTINGS, &TMainWindow::SaveSettingsButton},
+};
+
+TMainWindow::TMainWindow(owl::TWindowsObject* parent, LPCSTR templateName) : TDialog(parent, templateName) {
+    BackupDirBox = new owl::TComboBox(this, IDC_BACKUP_DIR, 0);
+    BackupDateText = new owl::TEdit(this, IDC_BACKUP_DATE, 0);
+}
+
+TMainWindow::~TMainWindow() {
+    delete BackupDirBox;
+    delete BackupDateText;
+}
+
+LPCSTR TMainWindow::GetClassName() { return "MainWindow"; }
+
+void TMainWindow::GetWindowClass(WNDCLASS& wc) {
+    TDialog::GetWindowClass(wc);
+    wc.hIcon = LoadIcon(GetInstance(), "VARNOCKICO");
+}
+
+void TMainWindow::SetupWindow() {
+    TDialog::SetupWindow();
+    if (!ReadSettingsFile()) {
+        // Without the settings file the rest of the set-up is skipped, but the Windows
+        // directory is still needed by every command the user may run.
+        GetWindowsDirectory(WindowsDirectory, kPathBufferSize);
+        return;
+    }
+    CountDrives();
+    if (dos::access(BackupDirectory, 0) != 0) std::strcpy(BackupDirectory, "C:\\VARNOCK");
+    GetWindowsDirectory(WindowsDirectory, kPathBufferSize);
+
+    BackupDirBox->SetText(BackupDirectory);
+    char prefix[kPathBufferSize];
+    if (BuildPath(prefix, BackupDirectory, "\\")) FillBackupDirBox(prefix);
+    UpdateBackupDate();
+}

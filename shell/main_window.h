@@ -1,0 +1,38 @@
+// The main window: a modeless dialog from the template MAINWNDW with the backup-directory
+// chooser, the date of the backup found and one push button per command.
+#pragma once
+
+#include "owl/controls.h"
+#include "owl/dialog.h"
+#include "owl/response_table.h"
+
+class TMainWindow : public owl::TDialog {
+public:
+    using Base = owl::TDialog;
+    TMainWindow(owl::TWindowsObject* parent, LPCSTR templateName);
+    ~TMainWindow() override;
+
+    owl::TComboBox* BackupDirBox;
+    owl::TEdit* BackupDateText;
+
+    void UpdateBackupDate();
+
+protected:
+    LPCSTR GetClassName() override;
+    void GetWindowClass(WNDCLASS& wc) override;
+    void SetupWindow() override;
+
+private:
+    void BackupDirBoxNotify(owl::RTMessage msg);
+    void SaveSettingsButton(owl::RTMessage msg);
+
+    // The chooser (combo box 209).
+    void CountDrives();
+    void FillBackupDirBox(const char* prefix);
+    void SelectionChanged();
+    void OpenSelectedDirectory();
+    // The settings file.
+    bool ReadSettingsFile();
+
+    DECLARE_RESPONSE_TABLE(TMainWindow)
+};
