@@ -102,7 +102,7 @@ TEST_F(DosFileServicesTest, CurrentDriveAndDirectory)
     EXPECT_STREQ(dos::getcwd(buffer, sizeof buffer), "C:\\WINDOWS\\SYSTEM");
     unsigned count = 0;
     dos::_dos_setdrive(4, &count);
-    EXPECT_EQ(count, 3u);  // A:, C: and D: are mapped
+    EXPECT_EQ(count, 4u);  // A: (also as B:), C: and D: are mapped
     unsigned drive = 0;
     dos::_dos_getdrive(&drive);
     EXPECT_EQ(drive, 4u);
@@ -110,10 +110,10 @@ TEST_F(DosFileServicesTest, CurrentDriveAndDirectory)
     EXPECT_EQ(dos::access("LETTER.TXT", 0), 0);
 
     // An unmapped drive cannot be made current; the count stays the number of mapped drives.
-    dos::_dos_setdrive(2, &count);
+    dos::_dos_setdrive(5, &count);
     dos::_dos_getdrive(&drive);
     EXPECT_EQ(drive, 4u);
-    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(count, 4u);
     dos::_dos_setdrive(0, &count);
     dos::_dos_setdrive(27, &count);
     dos::_dos_getdrive(&drive);
@@ -126,7 +126,7 @@ TEST_F(DosFileServicesTest, CurrentDriveAndDirectory)
         dos::_dos_getdrive(&drive);
         counted += drive == letter ? 1 : 0;
     }
-    EXPECT_EQ(counted, 3u);
+    EXPECT_EQ(counted, 4u);
 }
 
 TEST_F(DosFileServicesTest, TasksKeepTheirOwnCurrentDirectory)

@@ -51,7 +51,7 @@ TEST_F(DosPathTest, FullFormsOfPaths)
         {"C:\\README.", "C:\\README", dos::PathError::None},
         {"C:\\..", nullptr, dos::PathError::PathNotFound},
         {"E:\\", nullptr, dos::PathError::DriveNotMapped},
-        {"B:FILE.TXT", nullptr, dos::PathError::DriveNotMapped},
+        {"F:FILE.TXT", nullptr, dos::PathError::DriveNotMapped},
         {"1:\\X", nullptr, dos::PathError::InvalidName},
         {"C:\\VARNOCKLONG", nullptr, dos::PathError::InvalidName},
         {"C:\\VARNOCK\\README.TEXT", nullptr, dos::PathError::InvalidName},
