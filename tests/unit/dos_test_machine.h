@@ -72,6 +72,7 @@ public:
     }
 
     const fs::path& Folder() const { return m_folder; }
+    fs::path disk(std::string_view relative = {}) const { return m_folder / "disk" / relative; }
     fs::path C(std::string_view relative = {}) const { return m_folder / "drive_c" / relative; }
     fs::path D(std::string_view relative = {}) const { return m_folder / "drive_d" / relative; }
     const dos::Machine& Machine() const { return *m_machine; }
