@@ -1,0 +1,33 @@
+// TESTLIB.DLL: a library that registers a control class, "TestPanel", when it is loaded, as
+// BWCC.DLL registers its own. A panel's text tells how often the library's start-up has run.
+#include <cstdio>
+#include <cstring>
+
+#include "windows.h"
+
+static int g_starts = 0;
+
+LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    char text[60];
+    if (message == WM_GETTEXT || message == WM_GETTEXTLENGTH) {
+        snprintf(text, sizeof text, "TestPanel, library started %d time(s)", g_starts);
+        if (message == WM_GETTEXTLENGTH) return (LRESULT)strlen(text);
+        if (wParam == 0) return 0;
+        strncpy((char*)lParam, text, wParam - 1);
+        ((char*)lParam)[wParam - 1] = 0;
+        return (LRESULT)strlen((char*)lParam);
+    }
+    return DefWindowProc(panel, message, wParam, lParam);
+}
+
+WINAPI_EXPORT int PASCAL LibMain(HINSTANCE instance, WORD dataSegment, WORD heapSize, LPSTR commandLine)
+{
+    WNDCLASS wc = {};
+    ++g_starts;
+    wc.lpfnWndProc = PanelProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursor(NULL, IDC_ARROW);
+    wc.lpszClassName = "TestPanel";
+    return RegisterClass(&wc) != 0;
+}
