@@ -132,6 +132,8 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, L
         if (owner && ownerWasEnabled) EnableWindow(owner, TRUE);
         return -1;
     }
+    if (Window* window = FindWindowRecord(hwnd); window && window->dialog)
+        window->dialog->ownerDisabledByDialog = owner && ownerWasEnabled;
     int result = RunModalLoop(hwnd);
     if (owner && ownerWasEnabled) EnableWindow(owner, TRUE);
     DestroyWindow(hwnd);
@@ -151,9 +153,10 @@ void EndDialog(HWND hwnd, int result) {
     window->dialog->ended = true;
     if (!window->dialog->templateName.empty() && !window->dialog->isMessageBox)
         Record("end " + window->dialog->templateName + " " + std::to_string(result));
-    // The dialog leaves the screen now; its owner takes input again.
+    // The dialog leaves the screen now; its owner takes input again, unless something else had
+    // disabled it before (a message box shown on top of another one that the same owner has).
     window->visible = false;
-    if (window->owner) EnableWindow(window->owner, TRUE);
+    if (window->owner && window->dialog->ownerDisabledByDialog) EnableWindow(window->owner, TRUE);
     ScreenChanged();
     if (window->task) TheScheduler().Wake(window->task);
 }

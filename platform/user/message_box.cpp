@@ -141,6 +141,8 @@ int MessageBox(HWND owner, LPCSTR textIn, LPCSTR captionIn, UINT style) {
         Window* window = FindWindowRecord(hwnd);
         window->dialog->isMessageBox = true;
         window->dialog->messageBoxStyle = style;
+        window->dialog->ownerDisabledByDialog =
+            ownerTop && std::find(disabled.begin(), disabled.end(), ownerTop) != disabled.end();
         if (HWND button = GetDlgItem(hwnd, buttons[defaultIndex].id)) SetFocus(button);
         result = RunModalLoop(hwnd);
     }

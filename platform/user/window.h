@@ -24,6 +24,7 @@ struct DialogData {
     DLGPROC dialogProc = nullptr;
     bool modal = false;
     bool ended = false;
+    bool ownerDisabledByDialog = false;  // the owner was enabled before and takes input again at the end
     int result = 0;
     HWND lastFocus = nullptr;
     bool isMessageBox = false;
