@@ -4,6 +4,7 @@
 // The counter is global data: every instance has its own, so each one shows 1.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "windows.h"
 
@@ -14,7 +15,8 @@ WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR c
     char previousFile[128] = "none";
     char text[200];
     ++g_instances;
-    if (previous) GetModuleFileName(previous, previousFile, sizeof previousFile);
+    if (previous == instance) strcpy(previousFile, "itself");
+    else if (previous) GetModuleFileName(previous, previousFile, sizeof previousFile);
     snprintf(text, sizeof text, "instances counted=%d previous=%s", g_instances, previousFile);
     MessageBox(NULL, text, "Instance", MB_OK);
     return atoi(commandLine);
