@@ -11,6 +11,7 @@
 #include "dos/host_path.h"
 #include "dos/machine.h"
 #include "dos/task_context.h"
+#include "kernel/fault_guard.h"
 #include "kernel/module.h"
 #include "kernel/programs.h"
 #include "kernel/scheduler.h"
@@ -72,34 +73,46 @@ std::optional<Found> SearchModule(std::string name, const char* defaultExtension
     return std::nullopt;
 }
 
-struct CrashReport : std::exception {
-    std::string what_;
-    explicit CrashReport(std::string w) : what_(std::move(w)) {}
-    const char* what() const noexcept override { return what_.c_str(); }
-};
+// Calls the task's WinMain. Empty when it returned (with its exit code in `code`), else what
+// ended it: the exception it let out, or the fault it made.
+std::optional<std::string> CallWinMain(Task* task, HINSTANCE previous, int& code) {
+    std::string commandLine = task->commandLine;
+    Instance& instance = *task->instance;
+    try {
+        GuardedCall call = CallCatchingFaults(
+            [&] { return instance.winMain(instance.handle, previous, commandLine.data(), task->showCommand); });
+        if (call.fault) return std::string(call.fault);
+        code = call.result;
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return std::string(error.what());
+    } catch (...) {
+        return std::string("unknown exception");
+    }
+}
 
 void RunTask(Task* task) {
     dos::SetThreadTaskContext(&task->dosContext);
-    std::string commandLine = task->commandLine;
     HINSTANCE previous = nullptr;
     for (auto& other : TheScheduler().Tasks())
         if (other.get() != task && other->state != TaskState::Done && other->moduleName == task->moduleName)
             previous = other->instance->handle;
     int code = 0;
-    bool crashed = false;
-    std::string what;
-    try {
-        code = task->instance->winMain(task->instance->handle, previous, commandLine.data(), task->showCommand);
-    } catch (const std::exception& error) {
-        crashed = true;
-        what = error.what();
-    } catch (...) {
-        crashed = true;
-        what = "unknown exception";
-    }
-    if (crashed) Record("task crash " + task->moduleName + " " + QuoteAnsi(what));
+    std::optional<std::string> crash = CallWinMain(task, previous, code);
+    if (crash) Record("task crash " + task->moduleName + " " + QuoteAnsi(*crash));
     else Record("task exit " + task->moduleName + " " + std::to_string(static_cast<int16_t>(code)));
-    DestroyTaskWindows(task);
+    if (!crash) {
+        // The windows that a program leaves are destroyed with its own procedures still in
+        // place; should those fail, what is left goes as after a crash.
+        try {
+            CallCatchingFaults([&] {
+                DestroyTaskWindows(task, TaskEnding::Returned);
+                return 0;
+            });
+        } catch (...) {
+        }
+    }
+    DestroyTaskWindows(task, TaskEnding::Crashed);
     UnregisterInstanceClasses(task->instance->handle);
     ForgetInstance(task->instance->handle);
     task->instance.reset();

@@ -37,8 +37,10 @@ bool PostKey(HWND hwnd, WPARAM key, bool shift);
 HWND FocusWindow();
 // The top-level window that holds a window.
 HWND TopLevelOf(HWND hwnd);
+// How a task ended: its WinMain returned, or it crashed and none of its code may run again.
+enum class TaskEnding { Returned, Crashed };
 // Destroys every window of a task that ends.
-void DestroyTaskWindows(Task* task);
+void DestroyTaskWindows(Task* task, TaskEnding ending);
 
 // The key message's shift state as the task's loop received it.
 bool ShiftWasDown();

@@ -31,10 +31,20 @@ HWND TopLevelOf(HWND hwnd) {
     return window ? window->handle : nullptr;
 }
 
-void DestroyTaskWindows(Task* task) {
+void DestroyTaskWindows(Task* task, TaskEnding ending) {
     std::vector<HWND> topLevel;
-    for (Window* window : Windows().All())
-        if (window->task == task && !window->IsChild()) topLevel.push_back(window->handle);
+    for (Window* window : Windows().All()) {
+        if (window->task != task) continue;
+        if (ending == TaskEnding::Crashed) {
+            // The program's window and dialog procedures may fail again, or throw again out of
+            // WM_DESTROY: its windows go without them. A window whose destruction the failure
+            // cut short is destroyed afresh.
+            window->proc = DefWindowProc;
+            if (window->dialog) window->dialog->dialogProc = nullptr;
+            window->destroying = false;
+        }
+        if (!window->IsChild()) topLevel.push_back(window->handle);
+    }
     for (HWND hwnd : topLevel) DestroyWindow(hwnd);
 }
 

@@ -1,5 +1,6 @@
 // CRASH.EXE HOW: fails on purpose. "throw" throws a C++ exception out of WinMain, "fault"
-// writes through a null pointer, "dialog" runs CRASHDLG, whose buttons do either from inside
+// writes through a null pointer, "overflow" recurses until the stack runs out, "dialog" runs
+// CRASHDLG, whose buttons do either from inside
 // the dialog procedure. The dialog procedure fails again when the dialog is destroyed, so a
 // platform that calls back into the failed program while cleaning up is caught out.
 #include <cstring>
@@ -9,8 +10,18 @@
 
 static void Fault()
 {
-    int* volatile nowhere = NULL;
+    volatile int* volatile nowhere = NULL;
     *nowhere = 1;
+}
+
+static volatile bool g_bottomless = true;
+
+static int Recurse(int depth)
+{
+    volatile char frame[1024];
+    frame[0] = (char)depth;
+    if (!g_bottomless) return 0;
+    return Recurse(depth + 1) + frame[0];
 }
 
 BOOL CALLBACK CrashProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -33,6 +44,7 @@ WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR c
 {
     if (strcmp(commandLine, "throw") == 0) throw std::runtime_error("thrown from WinMain");
     if (strcmp(commandLine, "fault") == 0) Fault();
+    if (strcmp(commandLine, "overflow") == 0) return Recurse(0);
     if (strcmp(commandLine, "dialog") == 0) return DialogBox(instance, "CRASHDLG", NULL, CrashProc);
     return 0;
 }
