@@ -11,6 +11,7 @@
 #include "dos/fault_injection.h"
 #include "dos/machine.h"
 #include "kernel/module.h"
+#include "kernel/task.h"
 #include "user/system_classes.h"
 
 namespace plat {
@@ -26,10 +27,12 @@ void AddListener(SessionListener* listener) { g_listeners.push_back(listener); }
 void RemoveListener(SessionListener* listener) { std::erase(g_listeners, listener); }
 
 void Record(std::string_view line) {
+    if (Task* task = CurrentTask()) ++task->activity;
     for (auto* listener : g_listeners) listener->OnEvent(line);
 }
 
 void ScreenChanged() {
+    if (Task* task = CurrentTask()) ++task->activity;
     for (auto* listener : g_listeners) listener->OnScreenChanged();
 }
 

@@ -34,6 +34,10 @@ struct Task {
     bool quitPosted = false;
     int quitCode = 0;
     int emptyPeeks = 0;
+    // What the task did that shows (transcript lines, changes on the screen), counted so that
+    // PeekMessage can tell a loop that works between its looks from one that only looks.
+    unsigned long activity = 0;
+    unsigned long activityAtLastPeek = 0;
     dos::TaskContext dosContext;
     std::unique_lock<std::mutex> lock;  // the session lock, held while this task runs
     std::thread thread;

@@ -133,12 +133,19 @@ BOOL PeekMessage(LPMSG msg, HWND, UINT, UINT, UINT remove) {
     if (!msg) return FALSE;
     if (NextMessage(msg, (remove & PM_REMOVE) != 0, false)) return TRUE;
     // A loop that only peeks must not spin the processor: after the second empty look in a
-    // row with nothing done in between, the task waits until something arrives.
+    // row with nothing done in between, the task waits until something arrives. A loop that
+    // works between its looks, and shows it (a progress text, a transcript line), goes on;
+    // each empty look still lets the other tasks run.
     Task* task = CurrentTask();
-    if (task && ++task->emptyPeeks >= 2) {
+    if (!task) return FALSE;
+    if (task->activity != task->activityAtLastPeek) {
+        task->activityAtLastPeek = task->activity;
+        task->emptyPeeks = 0;
+    }
+    if (++task->emptyPeeks >= 2) {
         task->emptyPeeks = 0;
         TheScheduler().WaitForMessage(task);
-    } else if (task) {
+    } else {
         TheScheduler().Yield(task);
     }
     return FALSE;
