@@ -137,7 +137,10 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, L
     int result = RunModalLoop(hwnd);
     if (owner && ownerWasEnabled) EnableWindow(owner, TRUE);
     DestroyWindow(hwnd);
-    if (owner) SetFocus(FindWindowRecord(owner) ? LastFocusOf(owner) : nullptr);
+    // The owner, or without one the window now on top, becomes active again, and a dialog
+    // gives the focus back to the control that had it last.
+    HWND next = owner && FindWindowRecord(owner) ? owner : GetActiveWindow();
+    if (next) SetFocus(LastFocusOf(next));
     return result;
 }
 

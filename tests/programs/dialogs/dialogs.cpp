@@ -1,6 +1,7 @@
 // DIALOGS.EXE: modal dialogs inside modal dialogs, and message boxes on top of them.
 //
-// OUTER runs as a modal dialog without owner; its Inner button runs INNER, owned by OUTER.
+// OUTER runs as a modal dialog without owner; its Inner button runs INNER, owned by OUTER,
+// and its "Inner, no owner" button runs INNER without owner.
 // The two "box" buttons show a message box and, while it waits, a second one: the second
 // box comes from a message that OUTER posted to itself before the first box appeared, and is
 // handled by the first box's modal loop. Every answer is written into a report text.
@@ -60,6 +61,9 @@ BOOL CALLBACK OuterProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         switch (wParam) {
         case IDC_INNER:
             Report(dialog, IDC_OUTER_REPORT, "inner", DialogBox(g_instance, "Inner", dialog, InnerProc));
+            return TRUE;
+        case IDC_INNER_ALONE:
+            Report(dialog, IDC_OUTER_REPORT, "inner", DialogBox(g_instance, "Inner", NULL, InnerProc));
             return TRUE;
         case IDC_ASK:
             Report(dialog, IDC_OUTER_REPORT, "ask",
