@@ -2,7 +2,7 @@
 #include "names.h"
 #include "rc_test_support.h"
 
-#include <regex>
+#include <sstream>
 
 namespace rc::test {
 namespace {
@@ -90,18 +90,26 @@ END
     EXPECT_EQ(script.dialogs[0].controls[1].id, 301);
 }
 
+bool isStyleOrCommandName(std::string_view name) {
+    for (std::string_view prefix : {"WS_", "DS_", "BS_", "ES_", "CBS_", "LBS_", "SS_"})
+        if (name.starts_with(prefix)) return true;
+    for (std::string_view id : {"IDOK", "IDCANCEL", "IDABORT", "IDRETRY", "IDIGNORE", "IDYES", "IDNO"})
+        if (name == id) return true;
+    return false;
+}
+
 // rc knows the style names of the platform's styles.h without an #include; including the
 // header itself must give the same values, so none can be missing or differ.
 TEST(RcNames, EveryStyleNameOfThePlatformHeaderIsBuiltIn) {
     const std::filesystem::path header = std::filesystem::path(VARNOCK_SOURCE_DIR) / "platform/include/win16/styles.h";
     std::ifstream in(header);
     ASSERT_TRUE(in) << header;
-    const std::regex styleDefine(R"(^#define\s+((WS|DS|BS|ES|CBS|LBS|SS)_\w+|ID(OK|CANCEL|ABORT|RETRY|IGNORE|YES|NO))\s)");
     int checked = 0;
     for (std::string line; std::getline(in, line);) {
-        std::smatch match;
-        if (!std::regex_search(line, match, styleDefine)) continue;
-        const std::string name = match[1];
+        std::istringstream words(line);
+        std::string directive, name;
+        words >> directive >> name;
+        if (directive != "#define" || !isStyleOrCommandName(name)) continue;
         const std::optional<uint32_t> builtin = builtinName(name);
         ASSERT_TRUE(builtin) << name << " is not known to rc";
         const Dialog fromHeader = parse("#include \"" + header.string() + "\"\nD DIALOG 0,0,1,1 STYLE " + name +
