@@ -64,6 +64,12 @@ D2 DIALOG 0, 0, 1, 1 STYLE A BEGIN END
     EXPECT_EQ(script.dialogs[1].style, 2u);
 }
 
+TEST(RcStyleExpressionMacros, LineContinuationsIncludingOneThatEndsTheFile) {
+    const Script script = parse("#define A 1 | \\\n 2\nD DIALOG 0, 0, 1, 1 STYLE A BEGIN END\n#define B \\\r");
+    ASSERT_EQ(script.dialogs.size(), 1u);
+    EXPECT_EQ(script.dialogs[0].style, 3u);
+}
+
 TEST(RcStyleExpressionMacros, IncludedHeaderGivesIdsAndItsOtherLinesAreIgnored) {
     ScratchDir dir;
     dir.write("ids.h", R"(#ifndef IDS_H

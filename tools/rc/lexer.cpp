@@ -3,6 +3,7 @@
 #include "cp1252.h"
 #include "script.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace rc {
@@ -31,7 +32,7 @@ bool Lexer::skipBlanks() {
             ++m_pos;
             m_atLineStart = true;
         } else if (c == '\\' && m_inDirective && (after == '\n' || after == '\r')) {
-            m_pos = m_text.find('\n', m_pos) + 1;  // a continued directive line
+            m_pos = std::min(m_text.find('\n', m_pos), m_text.size() - 1) + 1;  // a continued directive line
             ++m_line;
         } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
             ++m_pos;

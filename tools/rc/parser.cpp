@@ -4,11 +4,11 @@
 #include "names.h"
 #include "win16/styles.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <deque>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
