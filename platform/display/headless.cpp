@@ -68,7 +68,9 @@ int EntryIndex(Window& control, const ScriptCommand& command) {
 void Perform(const ScriptCommand& command, std::ostream& out) {
     switch (command.verb) {
     case ScriptVerb::Run:
-        StartProgram(command.text, SW_SHOWNORMAL);
+        // A program that cannot be started makes every later line meaningless.
+        if (UINT result = StartProgram(command.text, SW_SHOWNORMAL); result <= 32)
+            throw CommandError{"cannot run " + QuoteAnsi(command.text) + " (error " + std::to_string(result) + ")"};
         return;
     case ScriptVerb::Click:
         input::Click(ControlOf(command.id, {"BUTTON"}, "push button").handle);
