@@ -38,8 +38,14 @@ int FindPrefix(const ListBoxData& data, int start, const std::string& prefix) {
     return -1;
 }
 
+// The list of a combo box always tells the combo box; another list box only with LBS_NOTIFY.
+bool InComboBox(const Window& window) {
+    const Window* parent = FindWindowRecord(window.parent);
+    return parent && parent->className == "COMBOBOX";
+}
+
 void Notify(HWND hwnd, const Window& window, WORD code) {
-    if ((window.style & LBS_NOTIFY) || FindWindowRecord(window.parent)->className == "COMBOBOX") NotifyParent(hwnd, code);
+    if ((window.style & LBS_NOTIFY) || InComboBox(window)) NotifyParent(hwnd, code);
 }
 }  // namespace
 
@@ -114,7 +120,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_PLAT_LISTCLICK:
         if (!window->enabled || index < 0 || index >= count) return 0;
-        if (FindWindowRecord(window->parent)->className != "COMBOBOX" && FocusWindow() != hwnd) {
+        if (!InComboBox(*window) && FocusWindow() != hwnd) {
             SetFocus(hwnd);
             if ((window = FindWindowRecord(hwnd)) == nullptr) return 0;
         }
