@@ -9,6 +9,8 @@
 const owl::TResponseTable<TMainWindow> TMainWindow::Responses = {
     {IDC_BACKUP_DIR, &TMainWindow::BackupDirBoxNotify},
     {IDC_SAVE_SETTINGS, &TMainWindow::SaveSettingsButton},
+    {IDC_BACKUP, &TMainWindow::BackupButton},
+    {IDC_RESTORE, &TMainWindow::RestoreButton},
 };
 
 TMainWindow::TMainWindow(owl::TWindowsObject* parent, LPCSTR templateName) : TDialog(parent, templateName) {

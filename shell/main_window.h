@@ -25,6 +25,8 @@ protected:
 private:
     void BackupDirBoxNotify(owl::RTMessage msg);
     void SaveSettingsButton(owl::RTMessage msg);
+    void BackupButton(owl::RTMessage msg);
+    void RestoreButton(owl::RTMessage msg);
 
     // The chooser (combo box 209).
     void CountDrives();

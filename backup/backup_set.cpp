@@ -1,0 +1,56 @@
+#include "backup_set.h"
+
+#include "dos.h"
+#include "globals.h"
+#include "lzexpand.h"
+#include "windows.h"
+
+int CopyFileLZ(const char* source, const char* destination) {
+    OFSTRUCT sourceRecord, destinationRecord;
+    int sourceFile = LZOpenFile(source, &sourceRecord, OF_READ);
+    if (sourceFile < 0) return 1;
+    int destinationFile = LZOpenFile(destination, &destinationRecord, OF_CREATE);
+    if (destinationFile < 0) {
+        LZClose(sourceFile);
+        return 1;
+    }
+    LONG copied = LZCopy(sourceFile, destinationFile);
+    LZClose(sourceFile);
+    LZClose(destinationFile);
+    if (copied < 0) {
+        // The destination was created (or emptied) above: what is left of it is no copy.
+        dos::remove(destination);
+        return 1;
+    }
+    return 0;
+}
+
+void ShowFileError(const char* caption) {
+    MessageBox(nullptr,
+               "There was a file error. \n Either the source file could not \n be found or there was a problem \n "
+               "creating the destination file.",
+               caption, MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+}
+
+int WriteDirectoryListing(const char* pattern, const char* listingPath) {
+    dos::FILE* listing = dos::fopen(listingPath, "wt");
+    if (!listing) return 1;
+    bool written = true;
+    dos::find_t entry;
+    char line[kPathBufferSize];
+    for (unsigned found = dos::_dos_findfirst(pattern, dos::_A_SUBDIR, &entry); found == 0 && written;
+         found = dos::_dos_findnext(&entry)) {
+        // Only a plain directory is marked: one that also carries the archive, hidden, system
+        // or read-only bit is listed like a file.
+        BuildPath(line, entry.name, static_cast<unsigned char>(entry.attrib) == dos::_A_SUBDIR ? "  (DIR)" : "");
+        written = dos::fprintf(listing, "%s\n", line) >= 0;
+    }
+    return dos::fclose(listing) == 0 && written ? 0 : 1;
+}
+
+void ShowBackupPathError() {
+    MessageBeep(MB_ICONASTERISK);
+    MessageBox(nullptr,
+               "Backup Path Incorrect\n \n Ensure you have entered the appropriate path in the directory edit box.",
+               "Path error", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+}

@@ -1,0 +1,32 @@
+// The backup set: copies of the four configuration files and the listings of the Windows
+// directory and its SYSTEM subdirectory, six files side by side in the backup directory.
+// Backup writes the set, Restore copies the four configuration files back from it, and the
+// date indicator and Compare read it.
+#pragma once
+
+// The names of the set's files, each with its own leading backslash, to be appended to the
+// backup directory.
+inline constexpr const char* kAutoexecCopy = "\\autoexec.vrb";
+inline constexpr const char* kConfigCopy = "\\config.vrb";
+inline constexpr const char* kWinIniCopy = "\\win.vrb";
+inline constexpr const char* kSystemIniCopy = "\\system.vrb";
+inline constexpr const char* kWindowsListing = "\\windir.vrb";
+inline constexpr const char* kSystemListing = "\\sysdir.vrb";
+
+// Copies one file through the LZ expansion library: a compressed source is stored expanded,
+// and the copy keeps the source's date and time. 0 on success, 1 on failure; a failed copy
+// leaves no destination behind.
+int CopyFileLZ(const char* source, const char* destination);
+
+// The message box that reports a file that could not be copied, renamed or written; the
+// caption names the file.
+void ShowFileError(const char* caption);
+
+// Writes one line per entry that the directory search returns for the pattern: the entry's
+// name, followed by "  (DIR)" for a plain directory. 0 on success, 1 when the listing file
+// could not be created or written.
+int WriteDirectoryListing(const char* pattern, const char* listingPath);
+
+// The box that Backup and Restore show, after the asterisk sound, for a backup directory
+// that does not exist.
+void ShowBackupPathError();
