@@ -31,9 +31,24 @@ void WindowTable::Remove(HWND handle) {
     m_windows.erase(reinterpret_cast<uintptr_t>(handle));
 }
 
+bool WindowTable::IsOwnedBy(HWND hwnd, HWND owner) {
+    // Owner chains are short; the bound only guards against a chain that loops.
+    Window* window = Find(hwnd);
+    for (int depth = 0; window && window->owner && depth < 64; ++depth) {
+        if (window->owner == owner) return true;
+        window = Find(window->owner);
+    }
+    return false;
+}
+
 void WindowTable::BringToTop(HWND topLevel) {
-    std::erase(m_zOrder, topLevel);
-    m_zOrder.push_back(topLevel);
+    // The windows that a window owns (its dialogs, its message boxes) stay above it, as on
+    // Windows: they come up with it, in the order they had among themselves.
+    std::vector<HWND> moving{topLevel};
+    for (HWND hwnd : m_zOrder)
+        if (hwnd != topLevel && IsOwnedBy(hwnd, topLevel)) moving.push_back(hwnd);
+    std::erase_if(m_zOrder, [&](HWND hwnd) { return std::find(moving.begin(), moving.end(), hwnd) != moving.end(); });
+    m_zOrder.insert(m_zOrder.end(), moving.begin(), moving.end());
 }
 
 Window* WindowTable::Active() {

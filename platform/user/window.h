@@ -74,12 +74,15 @@ public:
     void Remove(HWND handle);
 
     std::vector<HWND>& ZOrder() { return m_zOrder; }
+    // Puts a top-level window, and the windows it owns, above all others.
     void BringToTop(HWND topLevel);
     // The window that takes a person's input: the topmost visible and enabled top-level one.
     Window* Active();
     std::vector<Window*> All();
 
 private:
+    bool IsOwnedBy(HWND hwnd, HWND owner);
+
     std::map<uintptr_t, std::unique_ptr<Window>> m_windows;
     std::vector<HWND> m_zOrder;
     uintptr_t m_next = 0x20;
