@@ -1,12 +1,101 @@
 #include "web_display.h"
 
+#include <unistd.h>
+
+#include <csignal>
 #include <iostream>
+#include <thread>
+
+#include "kernel/scheduler.h"
+#include "kernel/session.h"
+#include "web_server.h"
+#include "web_token.h"
+#include "web_watch.h"
 
 namespace session {
 
-int RunWebDisplay(std::unique_lock<std::mutex>&, const std::filesystem::path&) {
-    std::cerr << "win: the web display is not available yet; use --display headless --script FILE\n";
-    return 2;
+namespace {
+// Ctrl-C and SIGTERM end the session through a pipe: a signal handler may do little more
+// than write a byte, and a thread of our own turns it into an orderly stop.
+int g_stopPipe[2] = {-1, -1};
+
+void OnStopSignal(int) {
+    char byte = 1;
+    [[maybe_unused]] auto written = ::write(g_stopPipe[1], &byte, 1);
+}
+
+bool InstallStopSignals() {
+    if (::pipe(g_stopPipe) != 0) return false;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+    // A browser that goes away in the middle of an answer must not end the session.
+    std::signal(SIGPIPE, SIG_IGN);
+    return true;
+}
+
+// Time for the answers to the page's waiting requests, which tell it that the session ended,
+// to leave before the server closes.
+constexpr auto kFarewell = std::chrono::milliseconds(300);
+}  // namespace
+
+int RunWebDisplay(std::unique_lock<std::mutex>& lock, const std::filesystem::path& machine) {
+    // Both outlive this function: the thread that waits for a stop signal is never joined.
+    static ScreenWatch watch;
+    static bool stopRequested = false;
+    plat::AddListener(&watch);
+    std::string token = NewWebToken();
+    if (token.empty()) {
+        std::cerr << "win: cannot read /dev/urandom for the web display's token\n";
+        return 1;
+    }
+    WebServer server(watch, token);
+    if (!server.Start()) {
+        std::cerr << "win: cannot listen on 127.0.0.1\n";
+        return 1;
+    }
+    if (!InstallStopSignals()) {
+        std::cerr << "win: cannot set up the stop signals\n";
+        return 1;
+    }
+    std::thread([] {
+        char byte;
+        while (::read(g_stopPipe[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        std::lock_guard<std::mutex> guard(plat::TheScheduler().Mutex());
+        stopRequested = true;
+        watch.End();
+    }).detach();
+
+    std::cout << "Varnock's desktop is served at " << server.Address() << "\n"
+              << "Open it in a web browser on this machine. The machine is " << machine.string()
+              << "; Ctrl-C ends the session." << std::endl;
+
+    // The session lasts while any task runs; a session that started none (no shell, no
+    // program) shows its empty desktop until it is stopped.
+    plat::Scheduler& scheduler = plat::TheScheduler();
+    scheduler.WaitUntilIdle(lock);
+    bool hadTasks = !scheduler.Tasks().empty();
+    std::uint64_t seen = 0;
+    while (!stopRequested && !watch.Ended()) {
+        watch.WaitForNews(lock, seen);
+        seen = watch.Version();
+        if (watch.Ended()) break;
+        scheduler.WaitUntilIdle(lock);
+        if (!scheduler.Tasks().empty()) hadTasks = true;
+        else if (hadTasks) break;
+    }
+    watch.End();
+    std::cout << (stopRequested ? "The session was stopped." : "The session ended: every program has exited.")
+              << std::endl;
+    lock.unlock();
+    std::this_thread::sleep_for(kFarewell);
+    server.Stop();
+    lock.lock();
+    plat::RemoveListener(&watch);
+    return 0;
 }
 
 }  // namespace session

@@ -1,0 +1,98 @@
+#include "web_input.h"
+
+#include "display/text_encoding.h"
+#include "user/input.h"
+#include "user/window.h"
+
+namespace session {
+
+namespace {
+using nlohmann::json;
+
+struct Malformed {
+    std::string what;
+};
+
+plat::Window* WindowOf(const json& input) {
+    auto it = input.find("window");
+    if (it == input.end() || !it->is_number_unsigned()) throw Malformed{"no window"};
+    return plat::FindWindowRecord(reinterpret_cast<HWND>(it->get<std::uintptr_t>()));
+}
+
+bool IsClass(const plat::Window& window, std::initializer_list<const char*> classes) {
+    for (const char* name : classes)
+        if (window.className == name) return true;
+    return false;
+}
+
+std::optional<plat::input::Key> KeyOf(const std::string& name) {
+    if (name == "enter") return plat::input::Key::Enter;
+    if (name == "escape") return plat::input::Key::Escape;
+    if (name == "tab") return plat::input::Key::Tab;
+    if (name == "shift+tab") return plat::input::Key::ShiftTab;
+    if (name == "space") return plat::input::Key::Space;
+    return std::nullopt;
+}
+
+// The length of the UTF-8 sequence that starts with this byte (1 for a stray byte).
+std::size_t SequenceLength(unsigned char lead) {
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+bool Perform(const std::string& action, plat::Window* window, const json& input) {
+    if (action == "click") return window && IsClass(*window, {"BUTTON"}) && plat::input::Click(window->handle);
+    if (action == "type") {
+        auto text = input.find("text");
+        if (text == input.end() || !text->is_string()) throw Malformed{"type needs a text"};
+        return window && IsClass(*window, {"EDIT", "COMBOBOX"}) &&
+               plat::input::Type(window->handle, TypedTextToAnsi(text->get<std::string>()));
+    }
+    if (action == "select") {
+        auto index = input.find("index");
+        if (index == input.end() || !index->is_number_integer()) throw Malformed{"select needs an index"};
+        bool doubleClick = input.value("double", false);
+        if (!window || !IsClass(*window, {"COMBOBOX", "LISTBOX"})) return false;
+        // A combo box's list is clicked through the combo box, which moves the focus to its
+        // edit field first, as the mouse does.
+        if (plat::Window* parent = plat::FindWindowRecord(window->parent); parent && parent->className == "COMBOBOX")
+            window = parent;
+        return plat::input::SelectEntry(window->handle, index->get<int>(), doubleClick);
+    }
+    if (action == "key") {
+        auto key = KeyOf(input.value("key", std::string()));
+        if (!key) throw Malformed{"no such key"};
+        return window && !window->IsChild() && plat::input::PressKey(window->handle, *key);
+    }
+    if (action == "close") return window && !window->IsChild() && plat::input::Close(window->handle);
+    if (action == "activate") return window && !window->IsChild() && plat::input::Activate(window->handle);
+    throw Malformed{"no such action"};
+}
+}  // namespace
+
+std::string TypedTextToAnsi(const std::string& utf8) {
+    if (auto whole = plat::Utf8ToAnsi(utf8)) return *whole;
+    std::string ansi;
+    for (std::size_t at = 0; at < utf8.size();) {
+        std::size_t length = std::min(SequenceLength(static_cast<unsigned char>(utf8[at])), utf8.size() - at);
+        auto one = plat::Utf8ToAnsi(std::string_view(utf8).substr(at, length));
+        ansi += one ? *one : "?";
+        at += length;
+    }
+    return ansi;
+}
+
+InputOutcome ApplyInput(const json& input) {
+    if (!input.is_object() || !input.contains("action") || !input["action"].is_string())
+        return {true, false, "no action"};
+    try {
+        plat::Window* window = WindowOf(input);
+        return {false, Perform(input["action"].get<std::string>(), window, input), {}};
+    } catch (const Malformed& error) {
+        return {true, false, error.what};
+    }
+}
+
+}  // namespace session

@@ -1,0 +1,29 @@
+// A person's input from the page, handed to the session the one way input reaches programs
+// (plat::input), after checking that it names a window that can take it.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace session {
+
+struct InputOutcome {
+    bool malformed = false;  // the request itself is wrong: no such action, missing fields
+    bool taken = false;      // the window took the input (false: gone, disabled, no such control)
+    std::string error;
+};
+
+// With the session lock held, while the session is idle. The input is an object such as
+//   {"action": "click", "window": 42}
+//   {"action": "type", "window": 44, "text": "C:\\BACKUP"}
+//   {"action": "select", "window": 46, "index": 3, "double": true}
+//   {"action": "key", "window": 40, "key": "shift+tab"}     (enter, escape, tab, shift+tab, space)
+//   {"action": "close", "window": 40}   {"action": "activate", "window": 40}
+InputOutcome ApplyInput(const nlohmann::json& input);
+
+// UTF-8 to the programs' code page; a character that code page 1252 lacks becomes "?", as
+// Windows turns it when text crosses from Unicode.
+std::string TypedTextToAnsi(const std::string& utf8);
+
+}  // namespace session

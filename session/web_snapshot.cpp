@@ -1,0 +1,125 @@
+#include "web_snapshot.h"
+
+#include "display/text_encoding.h"
+#include "kernel/module.h"
+#include "user/controls/edit_data.h"
+#include "user/controls/listbox_data.h"
+#include "user/cursor_icon.h"
+#include "user/dialog_units.h"
+#include "user/messages_internal.h"
+#include "user/window.h"
+
+namespace session {
+
+namespace {
+using nlohmann::json;
+
+// The window slot where the static control keeps the icon that STM_SETICON gave it.
+constexpr int kStaticIconSlot = 0x20000;
+
+std::uintptr_t HandleNumber(HWND hwnd) { return reinterpret_cast<std::uintptr_t>(hwnd); }
+
+json RectJson(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+
+json PaintingJson(const plat::Window& window) {
+    json painting = json::array();
+    for (const auto& text : window.painting) {
+        if (text.drawText)
+            painting.push_back({{"rect", RectJson(text.rect)}, {"format", text.format}, {"text", plat::AnsiToUtf8(text.text)}});
+        else
+            painting.push_back({{"x", text.x}, {"y", text.y}, {"text", plat::AnsiToUtf8(text.text)}});
+    }
+    return painting;
+}
+
+bool IsIconStatic(const plat::Window& window) {
+    return window.className == "STATIC" && (window.style & 0x0F) == SS_ICON;
+}
+
+bool InMessageBox(const plat::Window& window) {
+    const plat::Window* parent = plat::FindWindowRecord(window.parent);
+    return parent && parent->dialog && parent->dialog->isMessageBox;
+}
+
+void AddClassState(plat::Window& window, json& out) {
+    if (window.className == "LISTBOX") {
+        auto& data = plat::ListBoxDataOf(window);
+        json entries = json::array();
+        for (const auto& entry : data.entries) entries.push_back(plat::AnsiToUtf8(entry));
+        out["entries"] = std::move(entries);
+        out["selection"] = data.selection;
+    } else if (window.className == "EDIT") {
+        auto& data = plat::EditDataOf(window);
+        out["selection"] = {data.selStart, data.selEnd};
+        out["limit"] = data.limit;
+    } else if (IsIconStatic(window)) {
+        // A message box's icon is one of the system's four, chosen by the box's style; the
+        // page draws those itself.
+        if (InMessageBox(window)) out["systemIcon"] = window.style & MB_ICONMASK;
+        else if (const res::IconResource* icon = StaticIcon(window.handle)) out["icon"] = icon->name;
+    }
+}
+
+json ControlJson(plat::Window& window) {
+    json out{{"handle", HandleNumber(window.handle)},
+             {"class", window.className},
+             {"id", window.id},
+             {"text", plat::AnsiToUtf8(window.text)},
+             {"style", window.style},
+             {"rect", RectJson(window.rect)},
+             {"enabled", window.enabled}};
+    AddClassState(window, out);
+    if (!window.painting.empty()) out["painting"] = PaintingJson(window);
+    json children = json::array();
+    for (HWND child : window.children) {
+        plat::Window* record = plat::FindWindowRecord(child);
+        if (record && record->visible) children.push_back(ControlJson(*record));
+    }
+    if (!children.empty()) out["children"] = std::move(children);
+    return out;
+}
+
+json TopLevelJson(plat::Window& window) {
+    json out = ControlJson(window);
+    plat::FrameMetrics frame = plat::FrameOf(window.style);
+    out["name"] = plat::AnsiToUtf8(plat::TranscriptName(window));
+    out["frame"] = {{"border", frame.border}, {"caption", frame.caption}};
+    out["owner"] = HandleNumber(window.owner);
+    if (window.dialog) {
+        out["dialog"] = {{"template", window.dialog->templateName},
+                         {"modal", window.dialog->modal},
+                         {"messageBox", window.dialog->isMessageBox}};
+    }
+    return out;
+}
+}  // namespace
+
+const res::IconResource* StaticIcon(HWND hwnd) {
+    plat::Window* window = plat::FindWindowRecord(hwnd);
+    if (!window || !IsIconStatic(*window)) return nullptr;
+    if (auto slot = window->slots.find(kStaticIconSlot); slot != window->slots.end() && slot->second)
+        if (const res::IconResource* icon = plat::IconData(reinterpret_cast<HICON>(slot->second))) return icon;
+    if (window->text.empty()) return nullptr;
+    auto instance = plat::FindInstance(window->instance);
+    return instance ? instance->FindIcon(window->text.c_str()) : nullptr;
+}
+
+json ScreenSnapshot(const ScreenWatch& watch) {
+    json windows = json::array();
+    for (HWND hwnd : plat::Windows().ZOrder()) {
+        plat::Window* window = plat::FindWindowRecord(hwnd);
+        if (window && window->visible) windows.push_back(TopLevelJson(*window));
+    }
+    json beeps = json::array();
+    for (const Beep& beep : watch.RecentBeeps()) beeps.push_back({{"sequence", beep.sequence}, {"type", beep.type}});
+    plat::Window* active = plat::Windows().Active();
+    return {{"version", watch.Version()},
+            {"ended", watch.Ended()},
+            {"cursor", plat::CursorShape()},
+            {"active", active ? HandleNumber(active->handle) : 0},
+            {"focus", HandleNumber(plat::FocusWindow())},
+            {"beeps", std::move(beeps)},
+            {"windows", std::move(windows)}};
+}
+
+}  // namespace session

@@ -1,0 +1,83 @@
+// Edit controls. The browser edits the text in its own field and hands each new text over as
+// typed; the platform applies the control's rules (limit, upper case), and the field then
+// shows the text as the control keeps it.
+import { View } from './view.js';
+import { element } from './text.js';
+
+const ES_CENTER = 0x1;
+const ES_RIGHT = 0x2;
+const ES_MULTILINE = 0x4;
+const ES_UPPERCASE = 0x8;
+const ES_LOWERCASE = 0x10;
+const ES_PASSWORD = 0x20;
+const ES_READONLY = 0x800;
+const WS_BORDER = 0x00800000;
+
+export class Edit extends View {
+  create(data) {
+    const box = element('div', 'control edit');
+    this.multiline = (data.style & ES_MULTILINE) !== 0;
+    this.field = element(this.multiline ? 'textarea' : 'input', 'field');
+    if (!this.multiline) this.field.type = data.style & ES_PASSWORD ? 'password' : 'text';
+    this.field.spellcheck = false;
+    this.field.autocomplete = 'off';
+    this.field.setAttribute('autocapitalize', 'off');
+    this.field.dataset.handle = data.handle;
+    this.pending = 0;
+    this.field.addEventListener('input', () => this.typed());
+    box.append(this.field);
+    return box;
+  }
+
+  typed() {
+    this.pending++;
+    this.desktop.send({ action: 'type', window: this.handle, text: this.field.value }).finally(() => {
+      this.pending--;
+      if (this.pending === 0 && this.data) this.showText(this.data, false);
+    });
+  }
+
+  render(data) {
+    const style = data.style;
+    this.el.classList.toggle('bordered', (style & WS_BORDER) !== 0);
+    this.field.classList.toggle('upper', (style & ES_UPPERCASE) !== 0);
+    this.field.classList.toggle('lower', (style & ES_LOWERCASE) !== 0);
+    this.field.style.textAlign = style & ES_CENTER ? 'center' : style & ES_RIGHT ? 'right' : 'left';
+    this.field.readOnly = (style & ES_READONLY) !== 0;
+    this.field.disabled = !data.enabled;
+    if (typeof data.limit === 'number' && data.limit > 0) this.field.maxLength = data.limit;
+    this.field.setAttribute('aria-label', `edit ${data.id}`);
+    this.showText(data, true);
+  }
+
+  // The control's text, unless the person is still typing (the answers to what was typed
+  // are on their way); keeps the caret where it was.
+  showText(data, fromSnapshot) {
+    if (this.pending > 0) return;
+    const text = this.multiline ? data.text.replace(/\r\n/g, '\n') : data.text;
+    const selection = data.selection ?? [0, 0];
+    const selectionMoved = fromSnapshot && String(selection) !== String(this.shownSelection);
+    this.shownSelection = selection;
+    if (this.field.value !== text) {
+      const caret = this.field.selectionStart;
+      this.field.value = text;
+      if (document.activeElement === this.field) {
+        const at = Math.min(caret ?? text.length, text.length);
+        this.field.setSelectionRange(at, at);
+      }
+      if (this.focused && fromSnapshot) this.selectAsControl(selection);
+    } else if (selectionMoved && this.focused && document.activeElement === this.field) {
+      this.selectAsControl(selection);
+    }
+  }
+
+  selectAsControl([start, end]) {
+    const length = this.field.value.length;
+    this.field.setSelectionRange(Math.min(start, length), Math.min(end, length));
+  }
+
+  takeFocus() {
+    if (document.activeElement !== this.field) this.field.focus({ preventScroll: true });
+    this.selectAsControl(this.data.selection ?? [0, 0]);
+  }
+}

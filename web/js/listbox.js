@@ -1,0 +1,81 @@
+// List boxes, alone or as a combo box's list. A click selects an entry, a double-click opens
+// it: the mouse's first press is a click, its second a double-click, as Windows counts them.
+import { View } from './view.js';
+import { element } from './text.js';
+
+const WS_VSCROLL = 0x00200000;
+const WS_BORDER = 0x00800000;
+
+export class ListBox extends View {
+  create() {
+    const box = element('div', 'control listbox');
+    box.setAttribute('role', 'listbox');
+    box.addEventListener('mousedown', (event) => this.pick(event));
+    return box;
+  }
+
+  pick(event) {
+    const item = event.target.closest('.item');
+    if (event.button !== 0 || !item || !this.data.enabled || !this.topLevel.takesInput) return;
+    event.preventDefault();
+    const index = Number(item.dataset.index);
+    this.desktop.send({ action: 'select', window: this.handle, index, double: event.detail >= 2 });
+  }
+
+  render(data) {
+    this.el.classList.toggle('bordered', (data.style & WS_BORDER) !== 0);
+    this.el.classList.toggle('scrolls', (data.style & WS_VSCROLL) !== 0);
+    const entries = data.entries ?? [];
+    const key = JSON.stringify(entries);
+    if (key !== this.entriesKey) {
+      this.entriesKey = key;
+      this.el.replaceChildren(
+        ...entries.map((text, index) => {
+          const item = element('div', 'item');
+          item.setAttribute('role', 'option');
+          item.dataset.index = index;
+          item.textContent = text;
+          return item;
+        }),
+      );
+      this.el.scrollTop = 0;
+      this.shownSelection = undefined;
+    }
+    const selection = data.selection ?? -1;
+    // The list's focus is its combo box's when it belongs to one.
+    const focused = this.focused || (this.parent?.className === 'COMBOBOX' && this.parent.hasFocusInside);
+    for (const item of this.el.children) {
+      const selected = Number(item.dataset.index) === selection;
+      item.classList.toggle('selected', selected);
+      item.setAttribute('aria-selected', String(selected));
+      item.classList.toggle('focused', selected && this.focused);
+    }
+    this.el.classList.toggle('has-focus', focused);
+    if (selection !== this.shownSelection) {
+      this.shownSelection = selection;
+      this.scrollToEntry(selection);
+    }
+  }
+
+  // Brings the selected entry into view without scrolling anything but the list itself.
+  scrollToEntry(index) {
+    const item = this.el.children[index];
+    if (!item) return;
+    const top = item.offsetTop;
+    const bottom = top + item.offsetHeight;
+    if (top < this.el.scrollTop) this.el.scrollTop = top;
+    else if (bottom > this.el.scrollTop + this.el.clientHeight) this.el.scrollTop = bottom - this.el.clientHeight;
+  }
+}
+
+// The simple combo box: its edit field and its list are windows of their own, drawn as the
+// combo box's children.
+export class ComboBox extends View {
+  create() {
+    return element('div', 'control combobox');
+  }
+
+  get hasFocusInside() {
+    return [...this.children.values()].some((child) => child.focused) || this.focused;
+  }
+}
