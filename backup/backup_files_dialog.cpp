@@ -48,42 +48,35 @@ void TBackupFilesDialog::Ok(owl::RTMessage msg) {
     BuildPath(systemPattern, windowsDir, "\\system\\*.*");
 
     char setPaths[kSetSize][kPathBufferSize], holdingPaths[kSetSize][kPathBufferSize];
-    // A file of the set that cannot be written is reported by the source of its copy, or by the
-    // listing's own path.
-    const char* captions[kSetSize] = {"c:\\autoexec.bat", "c:\\config.sys", winIni, systemIni, setPaths[4], setPaths[5]};
     for (int i = 0; i < kSetSize; ++i) {
         if (!BuildPath(setPaths[i], backupDir, kSetNames[i]) || !BuildPath(holdingPaths[i], backupDir, kHoldingNames[i])) {
             // A backup directory too long for the set's names fails where the first copy would.
-            ShowFileError(captions[0]);
+            ShowFileError("c:\\autoexec.bat");
             return;
         }
     }
 
-    // A backup replaces the whole set or nothing: the previous set's files wait under holding
-    // names until the six new ones are written, and take their names back if any step fails.
+    // A backup replaces the whole set or nothing: before each file is written, the previous
+    // set's file of that name moves to a holding name, where it waits until all six new ones
+    // are written. If any step fails, the new files go and the previous ones take their names
+    // back.
     TSetAside previousSet;
-    for (int i = 0; i < kSetSize; ++i) {
-        dos::remove(holdingPaths[i]);  // left over from a run that could not finish tidying up
-        if (dos::access(setPaths[i], 0) != 0) continue;
-        // A read-only file of the set could not be overwritten by its copy or listing, so the
-        // backup fails at it, and before anything has moved.
-        if (dos::access(setPaths[i], 2) != 0 || !previousSet.Move(setPaths[i], holdingPaths[i])) {
-            previousSet.PutBack();
-            ShowFileError(captions[i]);
-            return;
-        }
-    }
+    auto makeWay = [&](int file) {
+        dos::remove(holdingPaths[file]);  // left over from a run that could not finish tidying up
+        // A read-only file of the set could not be overwritten by its new version.
+        bool readOnly = dos::access(setPaths[file], 0) == 0 && dos::access(setPaths[file], 2) != 0;
+        return !readOnly && previousSet.Clear(setPaths[file], holdingPaths[file]);
+    };
     auto abandon = [&](const char* caption) {
-        for (const char* path : setPaths) dos::remove(path);
         previousSet.PutBack();
         ShowFileError(caption);
     };
-    if (CopyFileLZ("c:\\autoexec.bat", setPaths[0]) != 0) return abandon("c:\\autoexec.bat");
-    if (CopyFileLZ("c:\\config.sys", setPaths[1]) != 0) return abandon("c:\\config.sys");
-    if (CopyFileLZ(winIni, setPaths[2]) != 0) return abandon(winIni);
-    if (CopyFileLZ(systemIni, setPaths[3]) != 0) return abandon(systemIni);
-    if (WriteDirectoryListing(windowsPattern, setPaths[4]) != 0) return abandon(setPaths[4]);
-    if (WriteDirectoryListing(systemPattern, setPaths[5]) != 0) return abandon(setPaths[5]);
+    if (!makeWay(0) || CopyFileLZ("c:\\autoexec.bat", setPaths[0]) != 0) return abandon("c:\\autoexec.bat");
+    if (!makeWay(1) || CopyFileLZ("c:\\config.sys", setPaths[1]) != 0) return abandon("c:\\config.sys");
+    if (!makeWay(2) || CopyFileLZ(winIni, setPaths[2]) != 0) return abandon(winIni);
+    if (!makeWay(3) || CopyFileLZ(systemIni, setPaths[3]) != 0) return abandon(systemIni);
+    if (!makeWay(4) || WriteDirectoryListing(windowsPattern, setPaths[4]) != 0) return abandon(setPaths[4]);
+    if (!makeWay(5) || WriteDirectoryListing(systemPattern, setPaths[5]) != 0) return abandon(setPaths[5]);
     previousSet.Discard();
 
     MessageBeep(MB_ICONASTERISK);
