@@ -1,5 +1,7 @@
 #include "backup_set.h"
 
+#include <cstring>
+
 #include "dos.h"
 #include "globals.h"
 #include "lzexpand.h"
@@ -40,9 +42,10 @@ int WriteDirectoryListing(const char* pattern, const char* listingPath) {
     char line[kPathBufferSize];
     for (unsigned found = dos::_dos_findfirst(pattern, dos::_A_SUBDIR, &entry); found == 0 && written;
          found = dos::_dos_findnext(&entry)) {
+        std::strcpy(line, entry.name);
         // Only a plain directory is marked: one that also carries the archive, hidden, system
         // or read-only bit is listed like a file.
-        BuildPath(line, entry.name, static_cast<unsigned char>(entry.attrib) == dos::_A_SUBDIR ? "  (DIR)" : "");
+        if (static_cast<unsigned char>(entry.attrib) == dos::_A_SUBDIR) std::strcat(line, "  (DIR)");
         written = dos::fprintf(listing, "%s\n", line) >= 0;
     }
     return dos::fclose(listing) == 0 && written ? 0 : 1;
