@@ -24,6 +24,8 @@ constexpr auto kLongPollLimit = std::chrono::seconds(25);
 // thread while it lasts, so a few tabs need more threads than the library's default.
 constexpr std::size_t kServerThreads = 32;
 constexpr std::size_t kLargestRequest = 1 << 20;
+// An idle kept-alive connection holds its thread this long; the server's stop waits for it.
+constexpr time_t kKeepAliveSeconds = 1;
 
 std::string JsonText(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
@@ -81,6 +83,7 @@ bool WebServer::Admits(const std::string& host, const std::string& path, const s
 bool WebServer::Start() {
     m_server->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
     m_server->set_payload_max_length(kLargestRequest);
+    m_server->set_keep_alive_timeout(kKeepAliveSeconds);
     m_server->set_default_headers(SecurityHeaders());
     m_server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         std::string queryToken = request.has_param("token") ? request.get_param_value("token") : std::string();

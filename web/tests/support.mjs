@@ -1,6 +1,6 @@
 // What the browser tests share: a session of win on a fresh machine with the web display,
 // and headless Chromium (Debian's) driven by Playwright.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -16,14 +16,23 @@ export const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const ADDRESS = /http:\/\/127\.0\.0\.1:(\d+)\/\?token=([0-9a-f]{32})/;
 const START_LIMIT_MS = 30000;
 
+// The session's clock reads UTC, so that the DOS times the programs show are the same anywhere.
+const SESSION_ENVIRONMENT = { ...process.env, TZ: 'UTC' };
+
 // Starts win with the web display on a machine made for the session in a temporary folder.
+// `prepare(machineFolder)`, when given, runs on the new machine before the session starts.
 // Resolves once win has printed its address.
-export async function startSession(program = 'C:\\VARNOCK\\VARNOCK.EXE', extraArgs = []) {
+export async function startSession(program = 'C:\\VARNOCK\\VARNOCK.EXE', { prepare } = {}) {
   const folder = mkdtempSync(path.join(tmpdir(), 'varnock-web-'));
   const machine = path.join(folder, 'machine');
-  const args = ['--machine', machine, '--display', 'web', ...extraArgs];
+  if (prepare) {
+    // An empty script makes the machine and ends the session.
+    execFileSync(winPath, ['--machine', machine, '--script', '-'], { input: '', env: SESSION_ENVIRONMENT });
+    prepare(machine);
+  }
+  const args = ['--machine', machine, '--display', 'web'];
   if (program) args.push(program);
-  const child = spawn(winPath, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  const child = spawn(winPath, args, { stdio: ['ignore', 'pipe', 'pipe'], env: SESSION_ENVIRONMENT });
   let output = '';
   let errors = '';
   child.stderr.on('data', (chunk) => (errors += chunk));
@@ -106,4 +115,32 @@ export function messageBox(page, caption) {
 // A control of a window by its id, as the template numbers it.
 export function control(windowLocator, id) {
   return windowLocator.locator(`:scope > .frame-inner > .client > .control[data-id="${id}"]`);
+}
+
+// Waits until a control's text (its element's text, or an input's value) is the one expected.
+export async function waitForText(locator, expected, timeout = 10000) {
+  await locator.evaluate(
+    (element, [wanted, limit]) =>
+      new Promise((resolve, reject) => {
+        const textOf = () => (element instanceof HTMLInputElement ? element.value : element.textContent);
+        if (textOf() === wanted) return resolve();
+        const timer = setTimeout(() => {
+          observer.disconnect();
+          reject(new Error(`the text is ${JSON.stringify(textOf())}, not ${JSON.stringify(wanted)}`));
+        }, limit);
+        const observer = new MutationObserver(() => {
+          if (textOf() !== wanted) return;
+          clearTimeout(timer);
+          observer.disconnect();
+          resolve();
+        });
+        observer.observe(element, { subtree: true, childList: true, characterData: true, attributes: true });
+        if (element instanceof HTMLInputElement) {
+          // An input's value is no attribute: its changes come with the snapshots that move
+          // the rest of the page, so watch the whole screen for those.
+          observer.observe(element.closest('#screen'), { subtree: true, childList: true, characterData: true, attributes: true });
+        }
+      }),
+    [expected, timeout],
+  );
 }
