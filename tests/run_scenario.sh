@@ -9,7 +9,10 @@
 #   env         VAR=value lines exported for the session (WIN_FAIL for injected failures)
 #   program     the PROGRAM [ARGS] given to win after the options
 #   exitcode    the exit code win must end with (0 when absent)
-#   check       bash run last, with the same variables; it fails the scenario by failing
+#   filter      sed -E expressions applied to the transcript before it is compared, for lines
+#               that hold the time of day (the check can test those against the files)
+#   check       bash run last, with the same variables and $TRANSCRIPT, the unfiltered
+#               transcript; it fails the scenario by failing
 #   repeat      run the scenario this many times, each on a fresh machine
 set -uo pipefail
 win=$1
@@ -38,10 +41,16 @@ run_once() {
   ) > "$tmp/transcript" 2> "$tmp/stderr"
   local code=$? want=0
   [ -f "$HERE/exitcode" ] && want=$(cat "$HERE/exitcode")
+  local compared=$tmp/transcript
+  if [ -f "$HERE/filter" ]; then
+    compared=$tmp/transcript.filtered
+    sed -E -f "$HERE/filter" "$tmp/transcript" > "$compared"
+  fi
+  export TRANSCRIPT=$tmp/transcript
   local ok=0
-  if ! cmp -s "$HERE/expected" "$tmp/transcript"; then
+  if ! cmp -s "$HERE/expected" "$compared"; then
     echo "transcript differs (expected | actual):"
-    diff -y -W 200 "$HERE/expected" "$tmp/transcript"
+    diff -y -W 200 "$HERE/expected" "$compared"
     ok=1
   fi
   if [ "$code" != "$want" ]; then
