@@ -24,14 +24,23 @@ constexpr auto kLongPollLimit = std::chrono::seconds(25);
 // thread while it lasts, so a few tabs need more threads than the library's default.
 constexpr std::size_t kServerThreads = 32;
 constexpr std::size_t kLargestRequest = 1 << 20;
+// Pages whose last input the server remembers; a page forgotten only gets a screen twice.
+constexpr std::size_t kPagesRemembered = 64;
 // An idle kept-alive connection holds its thread this long; the server's stop waits for it.
 constexpr time_t kKeepAliveSeconds = 1;
 
 std::string JsonText(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
-void SendJson(httplib::Response& response, const json& value) {
+void SendJson(httplib::Response& response, std::string text) {
     response.set_header("Cache-Control", "no-store");
-    response.set_content(JsonText(value), "application/json; charset=utf-8");
+    response.set_content(std::move(text), "application/json; charset=utf-8");
+}
+
+// The screen's version goes in a header too, so that the page can leave unread an answer that
+// brings a screen it already shows.
+void SendScreen(httplib::Response& response, std::uint64_t version, std::string text) {
+    response.set_header("X-Screen-Version", std::to_string(version));
+    SendJson(response, std::move(text));
 }
 
 void Refuse(httplib::Response& response, int status, const char* why) {
@@ -48,6 +57,12 @@ std::uint64_t SinceOf(const httplib::Request& request) {
         return 0;
     }
 }
+
+struct InputInProgress {
+    explicit InputInProgress(ScreenWatch& watch) : watch(watch) { watch.BeginInput(); }
+    ~InputInProgress() { watch.EndInput(); }
+    ScreenWatch& watch;
+};
 
 // The page's own requests all come from the one origin: the page that the token opened.
 httplib::Headers SecurityHeaders() {
@@ -84,6 +99,9 @@ bool WebServer::Start() {
     m_server->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
     m_server->set_payload_max_length(kLargestRequest);
     m_server->set_keep_alive_timeout(kKeepAliveSeconds);
+    // An answer goes out in two writes (head, then body); Nagle's algorithm would hold the
+    // second back until the browser acknowledged the first.
+    m_server->set_tcp_nodelay(true);
     m_server->set_default_headers(SecurityHeaders());
     m_server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         std::string queryToken = request.has_param("token") ? request.get_param_value("token") : std::string();
@@ -105,20 +123,32 @@ void WebServer::Stop() {
     m_listener.join();
 }
 
+const std::string& WebServer::SnapshotText() {
+    if (m_snapshotVersion != m_watch.Version() || m_snapshot.empty()) {
+        m_snapshot = JsonText(ScreenSnapshot(m_watch));
+        m_snapshotVersion = m_watch.Version();
+    }
+    return m_snapshot;
+}
+
 void WebServer::AddRoutes() {
     auto& server = *m_server;
     const std::string api = "/t/[0-9a-f]+/api/";
 
-    server.Get(api + "ping", [](const httplib::Request&, httplib::Response& response) { SendJson(response, json::object()); });
+    server.Get(api + "ping", [](const httplib::Request&, httplib::Response& response) { SendJson(response, "{}"); });
 
     // The long poll: answers at once when the page's version is behind, else as soon as the
     // screen changes and every task waits again.
     server.Get(api + "state", [this](const httplib::Request& request, httplib::Response& response) {
         std::uint64_t since = SinceOf(request);
+        std::string page = request.get_param_value("client");
+        auto deadline = std::chrono::steady_clock::now() + kLongPollLimit;
         std::unique_lock<std::mutex> lock(plat::TheScheduler().Mutex());
-        m_watch.WaitForNews(lock, since, std::chrono::steady_clock::now() + kLongPollLimit);
+        auto known = [&] { return std::max(since, m_delivered.count(page) ? m_delivered[page] : 0); };
+        while (m_watch.WaitForNews(lock, known(), deadline) && !m_watch.Ended() && m_watch.Version() <= known()) {
+        }
         if (!m_watch.Ended()) plat::TheScheduler().WaitUntilIdle(lock);
-        SendJson(response, ScreenSnapshot(m_watch));
+        SendScreen(response, m_watch.Version(), SnapshotText());
     });
 
     // Input answers with the screen as the input left it, so the page shows the result of a
@@ -126,19 +156,25 @@ void WebServer::AddRoutes() {
     server.Post(api + "input", [this](const httplib::Request& request, httplib::Response& response) {
         json input = json::parse(request.body, nullptr, false);
         std::unique_lock<std::mutex> lock(plat::TheScheduler().Mutex());
-        if (m_watch.Ended()) {
-            SendJson(response, {{"taken", false}, {"state", ScreenSnapshot(m_watch)}});
-            return;
+        InputOutcome outcome;
+        if (!m_watch.Ended()) {
+            InputInProgress inProgress(m_watch);
+            plat::TheScheduler().WaitUntilIdle(lock);
+            outcome = ApplyInput(input);
+            plat::TheScheduler().WaitUntilIdle(lock);
         }
-        plat::TheScheduler().WaitUntilIdle(lock);
-        InputOutcome outcome = ApplyInput(input);
         if (outcome.malformed) {
             lock.unlock();
             Refuse(response, 400, outcome.error.c_str());
             return;
         }
-        plat::TheScheduler().WaitUntilIdle(lock);
-        SendJson(response, {{"taken", outcome.taken}, {"state", ScreenSnapshot(m_watch)}});
+        response.set_header("X-Input-Taken", outcome.taken ? "1" : "0");
+        if (std::string page = request.get_param_value("client"); !page.empty()) {
+            if (m_delivered.size() >= kPagesRemembered && !m_delivered.count(page)) m_delivered.clear();
+            m_delivered[page] = m_watch.Version();
+        }
+        std::string text = std::string("{\"taken\":") + (outcome.taken ? "true" : "false") + ",\"state\":" + SnapshotText() + "}";
+        SendScreen(response, m_watch.Version(), std::move(text));
     });
 
     server.Get(api + "icon", [](const httplib::Request& request, httplib::Response& response) {

@@ -5,6 +5,7 @@
 // elsewhere (DNS rebinding, cross-site requests) can reach the session.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -33,6 +34,8 @@ public:
 
 private:
     void AddRoutes();
+    // The screen as JSON text; built once per version, with the session lock held.
+    const std::string& SnapshotText();
     bool Admits(const std::string& host, const std::string& path, const std::string& queryToken,
                 const std::string& origin) const;
 
@@ -40,6 +43,11 @@ private:
     std::string m_token;
     int m_port = 0;
     std::unique_ptr<httplib::Server> m_server;
+    std::string m_snapshot;
+    std::uint64_t m_snapshotVersion = 0;
+    // The version that each page (by the id it chose) got in the answer to its last input: its
+    // long poll need not bring the same screen again.
+    std::map<std::string, std::uint64_t> m_delivered;
     std::thread m_listener;
 };
 

@@ -30,9 +30,13 @@ void ScreenWatch::End() {
     Changed();
 }
 
+void ScreenWatch::EndInput() {
+    if (--m_inputsInProgress == 0) m_changed.notify_all();
+}
+
 void ScreenWatch::Changed() {
     ++m_version;
-    m_changed.notify_all();
+    if (m_inputsInProgress == 0 || m_ended) m_changed.notify_all();
 }
 
 }  // namespace session

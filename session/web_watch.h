@@ -26,6 +26,12 @@ public:
     std::uint64_t Version() const { return m_version; }
     const std::deque<Beep>& RecentBeeps() const { return m_beeps; }
 
+    // While an input is being handled, the screen changes many times over; the requests that
+    // wait for news hear of it only once the input is done, and so get the screen as the
+    // input left it (and after the input's own answer, which carries the same screen).
+    void BeginInput() { ++m_inputsInProgress; }
+    void EndInput();
+
     // The session is over (its last task ended, or the person stopped it): waiting requests
     // answer at once from now on.
     void End();
@@ -36,19 +42,21 @@ public:
     template <class Clock, class Duration>
     bool WaitForNews(std::unique_lock<std::mutex>& lock, std::uint64_t seen,
                      const std::chrono::time_point<Clock, Duration>& deadline) {
-        return m_changed.wait_until(lock, deadline, [&] { return m_version > seen || m_ended; });
+        return m_changed.wait_until(lock, deadline, [&] { return HasNews(seen); });
     }
     void WaitForNews(std::unique_lock<std::mutex>& lock, std::uint64_t seen) {
-        m_changed.wait(lock, [&] { return m_version > seen || m_ended; });
+        m_changed.wait(lock, [&] { return HasNews(seen); });
     }
 
 private:
     void Changed();
+    bool HasNews(std::uint64_t seen) const { return (m_version > seen && m_inputsInProgress == 0) || m_ended; }
 
     std::uint64_t m_version = 1;
     std::uint64_t m_beepSequence = 0;
     std::deque<Beep> m_beeps;
     bool m_ended = false;
+    int m_inputsInProgress = 0;
     std::condition_variable m_changed;
 };
 

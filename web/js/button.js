@@ -25,6 +25,7 @@ export class PushButton extends View {
       if (this.pointer === event.pointerId) this.el.classList.toggle('pressed', this.contains(event));
     });
     button.addEventListener('lostpointercapture', () => {
+      if (this.pointer === undefined) return;
       this.pointer = undefined;
       this.el.classList.remove('pressed');
     });
@@ -48,8 +49,10 @@ export class PushButton extends View {
     if (this.pointer !== event.pointerId) return;
     const inside = this.contains(event);
     this.pointer = undefined;
-    this.el.classList.remove('pressed');
-    if (inside) this.desktop.send({ action: 'click', window: this.handle });
+    if (!inside) return;
+    // The button comes up when the program's answer is drawn, in the same frame: the page
+    // spends no frame of its own between the click and the answer.
+    this.desktop.send({ action: 'click', window: this.handle }).finally(() => this.el.classList.remove('pressed'));
   }
 
   render(data) {

@@ -11,6 +11,9 @@ export class Connection {
     this.version = 0;
     this.inputs = Promise.resolve();
     this.ended = false;
+    // The answer to an input brings the screen as the input left it; the server leaves that
+    // screen out of this page's long poll, which it knows by this id.
+    this.id = [...crypto.getRandomValues(new Uint8Array(8))].map((byte) => byte.toString(16).padStart(2, '0')).join('');
   }
 
   start() {
@@ -20,13 +23,14 @@ export class Connection {
   async poll() {
     while (!this.ended) {
       try {
-        const response = await fetch(`api/state?since=${this.version}`, { cache: 'no-store' });
+        const response = await fetch(`api/state?since=${this.version}&client=${this.id}`, { cache: 'no-store' });
         if (response.status === 403) {
           this.lose('This address no longer opens the session (its token is not the one win printed).');
           return;
         }
         if (!response.ok) throw new Error(`state: ${response.status}`);
-        this.accept(await response.json());
+        if (this.isNews(response)) this.accept(await response.json());
+        else await response.body?.cancel();
       } catch (error) {
         if (this.ended) return;
         // win is gone or restarting: one try a second until it answers or the page is closed.
@@ -53,15 +57,16 @@ export class Connection {
     const sent = this.inputs.then(async () => {
       if (this.ended) return false;
       try {
-        const response = await fetch('api/input', {
+        const response = await fetch(`api/input?client=${this.id}`, {
           method: 'POST',
           headers: { 'Content-Type': 'application/json' },
           body: JSON.stringify(input),
         });
         if (!response.ok) return false;
-        const answer = await response.json();
-        this.accept(answer.state);
-        return answer.taken;
+        const taken = response.headers.get('X-Input-Taken') === '1';
+        if (this.isNews(response)) this.accept((await response.json()).state);
+        else await response.body?.cancel();
+        return taken;
       } catch {
         return false;
       }
@@ -70,8 +75,15 @@ export class Connection {
     return sent;
   }
 
+  // The long poll and the answer to an input often bring the same screen: it is read and
+  // drawn once.
+  isNews(response) {
+    const version = Number(response.headers.get('X-Screen-Version'));
+    return !(version <= this.version);
+  }
+
   accept(state) {
-    if (!state || state.version < this.version) return;
+    if (!state || state.version <= this.version) return;
     this.version = state.version;
     this.onState(state);
     if (state.ended) this.lose('The session has ended.');

@@ -14,6 +14,14 @@ export class ListBox extends View {
     return box;
   }
 
+  stateKey() {
+    return this.comboHasFocus ? '1' : '0';
+  }
+
+  get comboHasFocus() {
+    return this.parent?.className === 'COMBOBOX' && this.parent.hasFocusInside;
+  }
+
   pick(event) {
     const item = event.target.closest('.item');
     if (event.button !== 0 || !item || !this.data.enabled || !this.topLevel.takesInput) return;
@@ -43,7 +51,7 @@ export class ListBox extends View {
     }
     const selection = data.selection ?? -1;
     // The list's focus is its combo box's when it belongs to one.
-    const focused = this.focused || (this.parent?.className === 'COMBOBOX' && this.parent.hasFocusInside);
+    const focused = this.focused || this.comboHasFocus;
     for (const item of this.el.children) {
       const selected = Number(item.dataset.index) === selection;
       item.classList.toggle('selected', selected);

@@ -25,6 +25,11 @@ export class View {
   }
 
   update(data) {
+    // A window whose record and focus are as they were needs nothing done: most of the
+    // screen stays the same from one snapshot to the next.
+    const key = `${this.focused ? 1 : 0}${this.stateKey()}${JSON.stringify(data)}`;
+    if (key === this.shownKey) return;
+    this.shownKey = key;
     this.data = data;
     this.place(data);
     this.el.dataset.id = data.id;
@@ -36,6 +41,11 @@ export class View {
 
   place(data) {
     place(this.el, data.rect);
+  }
+
+  // What besides its own record and focus decides how the window looks.
+  stateKey() {
+    return '';
   }
 
   render() {}

@@ -15,16 +15,16 @@ export class TopLevelView extends View {
     const frame = element('div', 'window');
     frame.setAttribute('role', 'dialog');
     this.inner = element('div', 'frame-inner');
-    this.caption = element('div', 'caption');
+    this.titlebar = element('div', 'titlebar');
     this.menuBox = element('div', 'sysmenu-box');
     this.menuBox.title = 'Control menu';
     this.menuBox.append(element('span', 'bar'));
     this.title = element('div', 'title');
     this.minBox = element('div', 'size-box minimize');
     this.maxBox = element('div', 'size-box maximize');
-    this.caption.append(this.menuBox, this.title, this.minBox, this.maxBox);
+    this.titlebar.append(this.menuBox, this.title, this.minBox, this.maxBox);
     this.client = element('div', 'client');
-    this.inner.append(this.caption, this.client);
+    this.inner.append(this.titlebar, this.client);
     this.blocker = element('div', 'blocker');
     frame.append(this.inner, this.blocker);
 
@@ -58,6 +58,11 @@ export class TopLevelView extends View {
     return this;
   }
 
+  // Whether it is the active window, and where the focus is (which its controls show).
+  stateKey() {
+    return `${this.desktop.active === this.handle ? 1 : 0}:${this.desktop.focus}:`;
+  }
+
   get takesInput() {
     return this.data?.enabled ?? false;
   }
@@ -84,8 +89,8 @@ export class TopLevelView extends View {
     el.classList.toggle('border-none', border === 0);
     el.style.setProperty('--band', `${Math.max(0, border - 2)}px`);
     el.setAttribute('aria-label', data.text);
-    this.caption.hidden = caption === 0;
-    this.caption.style.height = `${Math.max(0, caption - 1)}px`;
+    this.titlebar.hidden = caption === 0;
+    this.titlebar.style.height = `${Math.max(0, caption - 1)}px`;
     if (this.title.textContent !== data.text) this.title.textContent = data.text;
     this.menuBox.hidden = !(style & WS_SYSMENU) || (style & WS_CHILD) !== 0;
     this.minBox.hidden = !(style & WS_MINIMIZEBOX) || !!data.dialog;
