@@ -20,9 +20,10 @@ const START_LIMIT_MS = 30000;
 const SESSION_ENVIRONMENT = { ...process.env, TZ: 'UTC' };
 
 // Starts win with the web display on a machine made for the session in a temporary folder.
-// `prepare(machineFolder)`, when given, runs on the new machine before the session starts.
-// Resolves once win has printed its address.
-export async function startSession(program = 'C:\\VARNOCK\\VARNOCK.EXE', { prepare } = {}) {
+// `prepare(machineFolder)`, when given, runs on the new machine before the session starts;
+// `options` go to win before the program (--no-shell, say). Resolves once win has printed its
+// address.
+export async function startSession(program = 'C:\\VARNOCK\\VARNOCK.EXE', { prepare, options = [] } = {}) {
   const folder = mkdtempSync(path.join(tmpdir(), 'varnock-web-'));
   const machine = path.join(folder, 'machine');
   if (prepare) {
@@ -30,7 +31,7 @@ export async function startSession(program = 'C:\\VARNOCK\\VARNOCK.EXE', { prepa
     execFileSync(winPath, ['--machine', machine, '--script', '-'], { input: '', env: SESSION_ENVIRONMENT });
     prepare(machine);
   }
-  const args = ['--machine', machine, '--display', 'web'];
+  const args = ['--machine', machine, '--display', 'web', ...options];
   if (program) args.push(program);
   const child = spawn(winPath, args, { stdio: ['ignore', 'pipe', 'pipe'], env: SESSION_ENVIRONMENT });
   let output = '';
@@ -118,29 +119,17 @@ export function control(windowLocator, id) {
 }
 
 // Waits until a control's text (its element's text, or an input's value) is the one expected.
+// The locator is looked up afresh each time, since the element it names may change (the
+// focused button, say).
 export async function waitForText(locator, expected, timeout = 10000) {
-  await locator.evaluate(
-    (element, [wanted, limit]) =>
-      new Promise((resolve, reject) => {
-        const textOf = () => (element instanceof HTMLInputElement ? element.value : element.textContent);
-        if (textOf() === wanted) return resolve();
-        const timer = setTimeout(() => {
-          observer.disconnect();
-          reject(new Error(`the text is ${JSON.stringify(textOf())}, not ${JSON.stringify(wanted)}`));
-        }, limit);
-        const observer = new MutationObserver(() => {
-          if (textOf() !== wanted) return;
-          clearTimeout(timer);
-          observer.disconnect();
-          resolve();
-        });
-        observer.observe(element, { subtree: true, childList: true, characterData: true, attributes: true });
-        if (element instanceof HTMLInputElement) {
-          // An input's value is no attribute: its changes come with the snapshots that move
-          // the rest of the page, so watch the whole screen for those.
-          observer.observe(element.closest('#screen'), { subtree: true, childList: true, characterData: true, attributes: true });
-        }
-      }),
-    [expected, timeout],
-  );
+  const deadline = Date.now() + timeout;
+  let seen;
+  for (;;) {
+    seen = await locator
+      .evaluate((element) => (element instanceof HTMLInputElement ? element.value : element.textContent), null, { timeout: 1000 })
+      .catch((error) => `(${error.message.split('\n')[0]})`);
+    if (seen === expected) return;
+    if (Date.now() > deadline) throw new Error(`the text is ${JSON.stringify(seen)}, not ${JSON.stringify(expected)}`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
 }

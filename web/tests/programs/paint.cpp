@@ -1,0 +1,67 @@
+// PAINT.EXE: a plain overlapped window for the browser tests of what the web display draws
+// beside dialogs. It paints with TextOut and DrawText, shows the hourglass while it is
+// "busy", chimes, and ends when its window is closed.
+#include <string.h>
+
+#include "windows.h"
+
+#define ID_BUSY 101
+#define ID_READY 102
+#define ID_CHIME 103
+
+static void PaintTexts(HWND window)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    TextOut(dc, 10, 8, "Painted with TextOut", 20);
+    RECT band = {0, 30, 280, 50};
+    DrawText(dc, "Centred by DrawText", -1, &band, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    EndPaint(window, &paint);
+}
+
+static LRESULT CALLBACK PaintProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT:
+        PaintTexts(window);
+        return 0;
+    case WM_COMMAND:
+        if (wParam == ID_BUSY) SetCursor(LoadCursor(NULL, IDC_WAIT));
+        else if (wParam == ID_READY) SetCursor(LoadCursor(NULL, IDC_ARROW));
+        else if (wParam == ID_CHIME) MessageBeep(MB_ICONASTERISK);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
+{
+    WNDCLASS wc;
+    memset(&wc, 0, sizeof wc);
+    wc.lpfnWndProc = PaintProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursor(NULL, IDC_ARROW);
+    wc.lpszClassName = "PaintTest";
+    if (!previous && !RegisterClass(&wc)) return 1;
+
+    HWND window = CreateWindow("PaintTest", "Painting", WS_OVERLAPPEDWINDOW, 60, 60, 280, 120, NULL, NULL,
+                               instance, NULL);
+    CreateWindow("BUTTON", "&Busy", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 80, 60, 24, window,
+                 (HMENU)ID_BUSY, instance, NULL);
+    CreateWindow("BUTTON", "&Ready", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 80, 80, 60, 24, window,
+                 (HMENU)ID_READY, instance, NULL);
+    CreateWindow("BUTTON", "&Chime", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 150, 80, 60, 24, window,
+                 (HMENU)ID_CHIME, instance, NULL);
+    ShowWindow(window, show);
+    UpdateWindow(window);
+
+    MSG msg;
+    while (GetMessage(&msg, NULL, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return (int)msg.wParam;
+}
