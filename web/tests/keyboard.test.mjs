@@ -32,6 +32,12 @@ test('typing reaches the program, which keeps the text its own way', async () =>
   await page.keyboard.type('hello world');
   await waitForText(report(), 'edit HELLO WO');
   await waitForText(field, 'HELLO WO');
+  // The program works in code page 1252: "é" and "€" make the trip and back (upper-cased),
+  // a character that the code page lacks arrives as "?".
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('café €☃');
+  await waitForText(report(), 'edit CAFÉ €?');
+  await waitForText(field, 'CAFÉ €?');
 });
 
 test('mnemonics are underlined and the disabled button is drawn grayed', async () => {
