@@ -1,6 +1,6 @@
 // What the page draws of a plain overlapped window (PAINT.EXE, the browser tests' own program):
-// the texts it paints with TextOut and DrawText, the hourglass while it says it is busy, its
-// chime, and its end through the system menu's Close, which ends the session too.
+// the texts it paints with TextOut and DrawText, its icon, the hourglass while it says it is
+// busy, its chime, and its end through the system menu's Close, which ends the session too.
 import assert from 'node:assert/strict';
 import { copyFileSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
@@ -50,6 +50,13 @@ test('TextOut and DrawText texts are drawn where the program painted them', asyn
   });
   assert.ok(Math.abs(centred.middleX - client.x - 140) <= 1, `centred across: ${centred.middleX - client.x}`);
   assert.ok(Math.abs(centred.middleY - client.y - 40) <= 1, `centred down: ${centred.middleY - client.y}`);
+});
+
+test("a static control shows the icon of the program's resources that it names", async () => {
+  const icon = window.locator('.program-icon');
+  await icon.waitFor();
+  await page.waitForFunction(() => document.querySelector('.program-icon')?.complete);
+  assert.deepEqual(await icon.evaluate((image) => [image.naturalWidth, image.naturalHeight]), [32, 32]);
 });
 
 test('an overlapped window has the sizing frame and its minimize and maximize boxes', async () => {

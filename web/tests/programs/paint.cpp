@@ -1,6 +1,6 @@
 // PAINT.EXE: a plain overlapped window for the browser tests of what the web display draws
-// beside dialogs. It paints with TextOut and DrawText, shows the hourglass while it is
-// "busy", chimes, and ends when its window is closed.
+// beside dialogs. It paints with TextOut and DrawText, shows its icon in a static control,
+// shows the hourglass while it is "busy", chimes, and ends when its window is closed.
 #include <string.h>
 
 #include "windows.h"
@@ -53,6 +53,8 @@ WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR c
                  (HMENU)ID_BUSY, instance, NULL);
     CreateWindow("BUTTON", "&Ready", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 80, 80, 60, 24, window,
                  (HMENU)ID_READY, instance, NULL);
+    CreateWindow("STATIC", "PAINTICON", WS_CHILD | WS_VISIBLE | SS_ICON, 236, 4, 32, 32, window, (HMENU)104,
+                 instance, NULL);
     CreateWindow("BUTTON", "&Chime", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 150, 80, 60, 24, window,
                  (HMENU)ID_CHIME, instance, NULL);
     ShowWindow(window, show);
