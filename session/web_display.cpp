@@ -69,8 +69,8 @@ int RunWebDisplay(std::unique_lock<std::mutex>& lock, const std::filesystem::pat
         watch.End();
     }).detach();
 
-    std::cout << "Varnock's desktop is served at " << server.Address() << "\n"
-              << "Open it in a web browser on this machine. The machine is " << machine.string()
+    std::cout << "The desktop is served at " << server.Address() << "\n"
+              << "Open it in a web browser on this machine. The machine is " << std::filesystem::absolute(machine).string()
               << "; Ctrl-C ends the session." << std::endl;
 
     // The session lasts while any task runs; a session that started none (no shell, no
