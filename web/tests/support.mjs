@@ -16,6 +16,14 @@ export const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const ADDRESS = /http:\/\/127\.0\.0\.1:(\d+)\/\?token=([0-9a-f]{32})/;
 const START_LIMIT_MS = 30000;
 
+// Sessions still running when the test process ends (a failure, a time-out) end with it, so
+// that no win is left serving a page nobody will open.
+const runningSessions = new Set();
+process.on('exit', () => {
+  for (const child of runningSessions) child.kill('SIGKILL');
+});
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) process.once(signal, () => process.exit(1));
+
 // The session's clock reads UTC, so that the DOS times the programs show are the same anywhere.
 const SESSION_ENVIRONMENT = { ...process.env, TZ: 'UTC' };
 
@@ -34,6 +42,8 @@ export async function startSession(program = 'C:\\VARNOCK\\VARNOCK.EXE', { prepa
   const args = ['--machine', machine, '--display', 'web', ...options];
   if (program) args.push(program);
   const child = spawn(winPath, args, { stdio: ['ignore', 'pipe', 'pipe'], env: SESSION_ENVIRONMENT });
+  runningSessions.add(child);
+  child.on('exit', () => runningSessions.delete(child));
   let output = '';
   let errors = '';
   child.stderr.on('data', (chunk) => (errors += chunk));
