@@ -7,7 +7,7 @@ import { Edit } from './edit.js';
 import { ComboBox, ListBox } from './listbox.js';
 import { Static } from './static.js';
 import { SystemMenu } from './system_menu.js';
-import { element } from './text.js';
+import { element, setStyle } from './text.js';
 import { View } from './view.js';
 import { TopLevelView } from './window_view.js';
 
@@ -72,7 +72,7 @@ export class Desktop {
       }
       present.add(data.handle);
       view.update(data);
-      view.el.style.zIndex = String(index + 1);
+      setStyle(view.el, 'z-index', String(index + 1));
     });
     for (const [handle, view] of this.windows) {
       if (!present.has(handle)) {

@@ -47,6 +47,12 @@ export function place(element, [left, top, width, height]) {
   if (style.height !== values[3]) style.height = values[3];
 }
 
+// Sets an inline style property only when it changes: writing even the same value makes the
+// browser recompute the styles below the element.
+export function setStyle(element, property, value) {
+  if (element.style.getPropertyValue(property) !== value) element.style.setProperty(property, value);
+}
+
 export function element(tag, className) {
   const made = document.createElement(tag);
   if (className) made.className = className;

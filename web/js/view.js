@@ -2,7 +2,7 @@
 // kept in step with the snapshots by window handle so that an element (and the browser's
 // focus or selection in it) lives as long as its window.
 import { updatePainting } from './painting.js';
-import { element, place } from './text.js';
+import { element, place, setStyle } from './text.js';
 
 export class View {
   constructor(desktop, data) {
@@ -72,7 +72,7 @@ export class View {
       }
       seen.add(childData.handle);
       child.update(childData);
-      child.el.style.zIndex = String(layers[index]);
+      setStyle(child.el, 'z-index', String(layers[index]));
       const expectedNext = previous ? previous.nextSibling : container.firstChild;
       if (expectedNext !== child.el) container.insertBefore(child.el, expectedNext);
       previous = child.el;

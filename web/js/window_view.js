@@ -2,7 +2,7 @@
 // and, when its style asks for them, the minimize and maximize boxes; its client area holds
 // its controls. A disabled window (the owner of a modal dialog) takes no input.
 import { View } from './view.js';
-import { element, place } from './text.js';
+import { element, place, setStyle } from './text.js';
 
 const WS_THICKFRAME = 0x00040000;
 const WS_SYSMENU = 0x00080000;
@@ -71,8 +71,8 @@ export class TopLevelView extends View {
     const { border, caption } = data.frame;
     const [x, y, width, height] = data.rect;
     place(this.el, [x - border, y - border - caption, width + 2 * border, height + 2 * border + caption]);
-    this.client.style.width = `${width}px`;
-    this.client.style.height = `${height}px`;
+    setStyle(this.client, 'width', `${width}px`);
+    setStyle(this.client, 'height', `${height}px`);
   }
 
   render(data) {
@@ -87,10 +87,10 @@ export class TopLevelView extends View {
     el.classList.toggle('dialog-frame', border > 1 && !(style & WS_THICKFRAME));
     el.classList.toggle('border-thin', border === 1);
     el.classList.toggle('border-none', border === 0);
-    el.style.setProperty('--band', `${Math.max(0, border - 2)}px`);
-    el.setAttribute('aria-label', data.text);
+    setStyle(el, '--band', `${Math.max(0, border - 2)}px`);
+    if (el.getAttribute('aria-label') !== data.text) el.setAttribute('aria-label', data.text);
     this.titlebar.hidden = caption === 0;
-    this.titlebar.style.height = `${Math.max(0, caption - 1)}px`;
+    setStyle(this.titlebar, 'height', `${Math.max(0, caption - 1)}px`);
     if (this.title.textContent !== data.text) this.title.textContent = data.text;
     this.menuBox.hidden = !(style & WS_SYSMENU) || (style & WS_CHILD) !== 0;
     this.minBox.hidden = !(style & WS_MINIMIZEBOX) || !!data.dialog;
