@@ -19,7 +19,13 @@ namespace {
 // than write a byte, and a thread of our own turns it into an orderly stop.
 int g_stopPipe[2] = {-1, -1};
 
+volatile std::sig_atomic_t g_stopSignals = 0;
+
+// A second Ctrl-C ends the process at once, should the orderly stop hang (a program that
+// never waits again keeps the session busy).
 void OnStopSignal(int) {
+    if (g_stopSignals != 0) ::_exit(130);
+    g_stopSignals = 1;
     char byte = 1;
     [[maybe_unused]] auto written = ::write(g_stopPipe[1], &byte, 1);
 }
