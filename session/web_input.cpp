@@ -44,6 +44,7 @@ std::size_t SequenceLength(unsigned char lead) {
 
 bool Perform(const std::string& action, plat::Window* window, const json& input) {
     if (action == "click") return window && IsClass(*window, {"BUTTON"}) && plat::input::Click(window->handle);
+    if (action == "focus") return window && IsClass(*window, {"EDIT", "COMBOBOX"}) && plat::input::Focus(window->handle);
     if (action == "type") {
         auto text = input.find("text");
         if (text == input.end() || !text->is_string()) throw Malformed{"type needs a text"};

@@ -15,8 +15,10 @@
 namespace plat {
 
 FrameMetrics FrameOf(DWORD style) {
-    int border = (style & DS_MODALFRAME) || (style & WS_DLGFRAME) || (style & WS_THICKFRAME) ? 4
-                 : (style & WS_BORDER) ? 1 : 0;
+    // WS_CAPTION holds the WS_DLGFRAME bit, yet a captioned window without a modal or sizing
+    // frame gets only the thin border: a dialog frame is DS_MODALFRAME, or WS_DLGFRAME alone.
+    bool dialogFrame = (style & DS_MODALFRAME) || (style & WS_CAPTION) == WS_DLGFRAME || (style & WS_THICKFRAME);
+    int border = dialogFrame ? 4 : (style & WS_BORDER) ? 1 : 0;
     int caption = (style & WS_CAPTION) == WS_CAPTION ? 18 : 0;
     if (caption && border == 0) border = 1;
     return {border, caption};

@@ -22,6 +22,12 @@ bool Click(HWND button) {
     return PostMessage(button, WM_LBUTTONDOWN, 0, 0) && PostMessage(button, WM_LBUTTONUP, 0, 0);
 }
 
+bool Focus(HWND control) {
+    if (!TakesInput(control)) return false;
+    Activate(TopLevelOf(control));
+    return PostMessage(control, WM_LBUTTONDOWN, 0, 0) && PostMessage(control, WM_LBUTTONUP, 0, 0);
+}
+
 bool Type(HWND control, const std::string& text) {
     if (!TakesInput(control)) return false;
     Activate(TopLevelOf(control));

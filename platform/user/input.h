@@ -13,6 +13,8 @@ enum class Key { Enter, Escape, Tab, ShiftTab, Space };
 
 // A press of a push button.
 bool Click(HWND button);
+// A click into an edit field or a combo box's edit field: it takes the focus.
+bool Focus(HWND control);
 // The new text of an edit control or a combo box's edit field, as typed (ANSI).
 bool Type(HWND control, const std::string& text);
 // A click (or double-click) on entry `index` of a list box or a combo box's list.

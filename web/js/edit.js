@@ -25,6 +25,8 @@ export class Edit extends View {
     this.field.dataset.handle = data.handle;
     this.pending = 0;
     this.field.addEventListener('input', () => this.typed());
+    // A click into the field gives the program's focus to the control, as the mouse does.
+    this.field.addEventListener('mousedown', () => this.desktop.send({ action: 'focus', window: this.handle }));
     box.append(this.field);
     return box;
   }

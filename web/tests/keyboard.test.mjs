@@ -62,6 +62,14 @@ test('Tab, Shift+Tab, Enter and Space go to the program in the tab order', async
   await waitForText(focusedButton(), 'Second');
 });
 
+test('a click into the field gives it the program\'s focus: Enter then presses the default button', async () => {
+  await waitForText(focusedButton(), 'Second');
+  await control(keys, 100).locator('input').click();
+  await page.waitForFunction(() => !document.querySelector('.button.focused'));
+  await page.keyboard.press('Enter');
+  await waitForText(report(), 'command 102');
+});
+
 test('Escape cancels the dialog, and the next one takes its place', async () => {
   await page.keyboard.press('Escape');
   await keys.waitFor({ state: 'detached' });

@@ -108,6 +108,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
         return SendInternal(data.edit, WM_GETDLGCODE, wParam, lParam);
     case WM_PLAT_TYPE:
+    case WM_LBUTTONDOWN:
         return SendInternal(data.edit, message, wParam, lParam);
     case WM_PLAT_LISTCLICK:
         if (!window->enabled) return 0;

@@ -70,6 +70,9 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (FocusWindow() != hwnd) SetFocus(hwnd);
         if ((window = FindWindowRecord(hwnd)) != nullptr) ApplyTyping(hwnd, *window, reinterpret_cast<const char*>(lParam));
         return 0;
+    case WM_LBUTTONDOWN:
+        if (window->enabled && FocusWindow() != hwnd) SetFocus(hwnd);
+        return 0;
     case EM_LIMITTEXT:
         data.limit = wParam == 0 ? 30000 : static_cast<int>(wParam);
         return 0;
