@@ -4,6 +4,7 @@
 #include "dos/dos_path.h"
 #include "dos/fault_injection.h"
 #include "dos/host_file.h"
+#include "dos/service_hook.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +53,7 @@ int access(const char* path, int mode)
 
 int rename(const char* oldPath, const char* newPath)
 {
+    NoteServiceCall();
     if (!oldPath || !newPath)
         return -1;
     DosPath source;
@@ -79,6 +81,7 @@ int rename(const char* oldPath, const char* newPath)
 
 int remove(const char* path)
 {
+    NoteServiceCall();
     if (!path)
         return -1;
     DosPath parsed;

@@ -6,6 +6,7 @@
 #include "dos/dos_path.h"
 #include "dos/dos_time.h"
 #include "dos/find.h"
+#include "dos/service_hook.h"
 #include "dos/attributes.h"
 
 #include <sys/stat.h>
@@ -111,6 +112,7 @@ std::vector<Candidate> Candidates(const DosPath& folder, const std::filesystem::
 
 unsigned _dos_findfirst(const char* pattern, unsigned attrib, find_t* entry)
 {
+    NoteServiceCall();
     if (!entry || !pattern)
         return static_cast<unsigned>(DosError::FileNotFound);
     std::unique_lock lock(g_mutex);
@@ -154,6 +156,7 @@ unsigned _dos_findfirst(const char* pattern, unsigned attrib, find_t* entry)
 
 unsigned _dos_findnext(find_t* entry)
 {
+    NoteServiceCall();
     if (!entry)
         return static_cast<unsigned>(DosError::NoMoreFiles);
     const auto handle = LoadHandle(*entry);

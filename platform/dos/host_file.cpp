@@ -4,6 +4,7 @@
 #include "dos/attributes.h"
 #include "dos/dos_path.h"
 #include "dos/fault_injection.h"
+#include "dos/service_hook.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,6 +62,7 @@ bool IsReadOnly(const std::filesystem::path& hostPath)
 
 std::optional<OpenedFile> OpenDosFile(const std::string& dosPath, OpenMode mode, DosError* error)
 {
+    NoteServiceCall();
     if (error)
         *error = DosError::None;
     DosPath parsed;

@@ -10,6 +10,7 @@
 
 #include "dos/fault_injection.h"
 #include "dos/machine.h"
+#include "dos/service_hook.h"
 #include "kernel/module.h"
 #include "kernel/task.h"
 #include "user/system_classes.h"
@@ -25,6 +26,11 @@ int g_lockFd = -1;
 
 void AddListener(SessionListener* listener) { g_listeners.push_back(listener); }
 void RemoveListener(SessionListener* listener) { std::erase(g_listeners, listener); }
+
+// A file service that a task asks for is work done, for PeekMessage's idle test.
+void CountServiceCall() {
+    if (Task* task = CurrentTask()) ++task->activity;
+}
 
 void Record(std::string_view line) {
     if (Task* task = CurrentTask()) ++task->activity;
@@ -48,6 +54,7 @@ std::string BootSession(const std::filesystem::path& machineDir) {
         return "another session is already running on the machine " + machineDir.string();
 
     dos::SetCurrentMachine(&*g_machine);
+    dos::SetServiceHook(CountServiceCall);
     if (const char* failures = std::getenv("WIN_FAIL"); failures && *failures) {
         if (!dos::InjectFailuresFromText(failures, &error)) return "WIN_FAIL: " + error;
     }

@@ -3,6 +3,7 @@
 
 #include "dos/fault_injection.h"
 #include "dos/host_file.h"
+#include "dos/service_hook.h"
 #include "lz/lz_handles.h"
 #include "lz/szdd.h"
 
@@ -116,6 +117,7 @@ int LZOpenFile(LPCSTR lpFileName, OFSTRUCT* lpReOpenBuf, WORD wStyle)
 
 LONG LZCopy(int hfSource, int hfDest)
 {
+    dos::NoteServiceCall();
     const auto source = lz::LookUpHandle(hfSource);
     if (!source)
         return LZERROR_BADINHANDLE;

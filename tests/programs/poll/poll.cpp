@@ -1,14 +1,16 @@
 // POLL.EXE: a message loop that takes messages with PeekMessage and never waits, as the main
 // program's loop does. When the queue is empty and work is pending (after Work), the loop does
 // one step of it and shows the step, as programs of the time did background work; the last
-// step ends with a message box.
+// step ends with a message box. Files does its steps quietly, with file operations only.
 #include <cstdio>
 
+#include "dos.h"
 #include "windows.h"
 
 static int g_pings = 0;
 static int g_stepsLeft = 0;
 static int g_stepsDone = 0;
+static int g_fileStepsLeft = 0;
 
 BOOL CALLBACK PollProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -23,6 +25,8 @@ BOOL CALLBACK PollProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         } else if (wParam == 102) {
             g_stepsLeft = 5;
             g_stepsDone = 0;
+        } else if (wParam == 103) {
+            g_fileStepsLeft = 5;
         } else if (wParam == IDCANCEL) {
             DestroyWindow(dialog);
             PostQuitMessage(g_pings);
@@ -41,6 +45,22 @@ static void WorkStep(HWND dialog)
     if (g_stepsLeft == 0) MessageBox(dialog, "Work done", "Poll", MB_OK);
 }
 
+// One step of quiet work: a file written and read back, nothing shown until the last step.
+static void FileStep(HWND dialog)
+{
+    char line[40] = "";
+    dos::FILE* file = dos::fopen("C:\\TEMP\\POLL.TMP", "w");
+    if (file) {
+        dos::fprintf(file, "%d\n", 6 - g_fileStepsLeft);
+        dos::fclose(file);
+    }
+    if ((file = dos::fopen("C:\\TEMP\\POLL.TMP", "r")) != NULL) {
+        dos::fgets(line, sizeof line, file);
+        dos::fclose(file);
+    }
+    if (--g_fileStepsLeft == 0) MessageBox(dialog, line, "Files done", MB_OK);
+}
+
 WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
 {
     MSG msg;
@@ -55,6 +75,8 @@ WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR c
             }
         } else if (g_stepsLeft > 0) {
             WorkStep(dialog);
+        } else if (g_fileStepsLeft > 0) {
+            FileStep(dialog);
         }
     }
     return (int)msg.wParam;
