@@ -30,6 +30,19 @@ std::string TemplateNameOf(LPCSTR name) {
     return name;
 }
 
+// The template a program asks for by name, found without regard to case.
+const res::DialogTemplate* FindTemplate(HINSTANCE instance, LPCSTR name) {
+    auto module = FindInstance(instance);
+    return module ? module->FindDialog(TemplateNameOf(name).c_str()) : nullptr;
+}
+
+// Transcripts name a dialog by its template's name in upper case.
+std::string TranscriptNameOf(const res::DialogTemplate& dlg) {
+    std::string upper = dlg.name;
+    for (auto& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
 // The screen position of a window's client area.
 POINT ClientOrigin(HWND hwnd) {
     POINT origin{0, 0};
@@ -108,12 +121,9 @@ int RunModalLoop(HWND hwnd) {
 using namespace plat;
 
 HWND CreateDialogParam(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param) {
-    auto module = FindInstance(instance);
-    const res::DialogTemplate* dlg = module ? module->FindDialog(TemplateNameOf(name).c_str()) : nullptr;
+    const res::DialogTemplate* dlg = FindTemplate(instance, name);
     if (!dlg) return nullptr;
-    std::string upper = dlg->name;
-    for (auto& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    return CreateDialogFromTemplate(instance, *dlg, parent, proc, param, false, upper);
+    return CreateDialogFromTemplate(instance, *dlg, parent, proc, param, false, TranscriptNameOf(*dlg));
 }
 
 HWND CreateDialog(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc) {
@@ -121,15 +131,12 @@ HWND CreateDialog(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc) {
 }
 
 int DialogBoxParam(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param) {
-    auto module = FindInstance(instance);
-    const res::DialogTemplate* dlg = module ? module->FindDialog(TemplateNameOf(name).c_str()) : nullptr;
+    const res::DialogTemplate* dlg = FindTemplate(instance, name);
     if (!dlg) return -1;
-    std::string upper = dlg->name;
-    for (auto& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
     HWND owner = parent ? TopLevelOf(parent) : nullptr;
     bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (owner) EnableWindow(owner, FALSE);
-    HWND hwnd = CreateDialogFromTemplate(instance, *dlg, owner, proc, param, true, upper);
+    HWND hwnd = CreateDialogFromTemplate(instance, *dlg, owner, proc, param, true, TranscriptNameOf(*dlg));
     if (!hwnd) {
         if (owner && ownerWasEnabled) EnableWindow(owner, TRUE);
         return -1;
