@@ -9,18 +9,6 @@
 #include "main_window.h"
 #include "owl/application.h"
 
-namespace {
-
-// Letters a to z compare without regard to case, every other character exactly.
-bool EqualIgnoringLetterCase(const char* text, const char* word) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (; *text && *word; ++text, ++word)
-        if (lower(*text) != lower(*word)) return false;
-    return *text == *word;
-}
-
-}  // namespace
-
 void TMainWindow::BackupButton(owl::RTMessage msg) {
     if (owl::NotifyCode(msg) != BN_CLICKED) return;
     char text[kPathBufferSize];

@@ -39,16 +39,21 @@ int WriteDirectoryListing(const char* pattern, const char* listingPath) {
     if (!listing) return 1;
     bool written = true;
     dos::find_t entry;
-    char line[kPathBufferSize];
+    char line[kListingLineSize];
     for (unsigned found = dos::_dos_findfirst(pattern, dos::_A_SUBDIR, &entry); found == 0 && written;
          found = dos::_dos_findnext(&entry)) {
-        std::strcpy(line, entry.name);
-        // Only a plain directory is marked: one that also carries the archive, hidden, system
-        // or read-only bit is listed like a file.
-        if (static_cast<unsigned char>(entry.attrib) == dos::_A_SUBDIR) std::strcat(line, "  (DIR)");
-        written = dos::fprintf(listing, "%s\n", line) >= 0;
+        BuildListingLine(entry, line);
+        written = dos::fputs(line, listing) >= 0;
     }
     return dos::fclose(listing) == 0 && written ? 0 : 1;
+}
+
+void BuildListingLine(const dos::find_t& entry, char* line) {
+    std::strcpy(line, entry.name);
+    // Only a plain directory is marked: one that also carries the archive, hidden, system or
+    // read-only bit is listed like a file.
+    if (static_cast<unsigned char>(entry.attrib) == dos::_A_SUBDIR) std::strcat(line, "  (DIR)");
+    std::strcat(line, "\n");
 }
 
 void ShowBackupPathError() {

@@ -4,6 +4,8 @@
 // date indicator and Compare read it.
 #pragma once
 
+#include "dos.h"
+
 // The names of the set's files, each with its own leading backslash, to be appended to the
 // backup directory.
 inline constexpr const char* kAutoexecCopy = "\\autoexec.vrb";
@@ -22,10 +24,15 @@ int CopyFileLZ(const char* source, const char* destination);
 // caption names the file.
 void ShowFileError(const char* caption);
 
-// Writes one line per entry that the directory search returns for the pattern: the entry's
-// name, followed by "  (DIR)" for a plain directory. 0 on success, 1 when the listing file
-// could not be created or written.
+// Writes one listing line per entry that the directory search returns for the pattern. 0 on
+// success, 1 when the listing file could not be created or written.
 int WriteDirectoryListing(const char* pattern, const char* listingPath);
+
+// The buffer size of a listing line: a 12-character name, "  (DIR)", the line feed, the zero.
+constexpr int kListingLineSize = 24;
+// A directory entry's line in a listing, as Backup stores it and Compare looks it up: the
+// entry's name, followed by "  (DIR)" for a plain directory, and a line feed.
+void BuildListingLine(const dos::find_t& entry, char* line);
 
 // The box that Backup and Restore show, after the asterisk sound, for a backup directory
 // that does not exist.

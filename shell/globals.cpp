@@ -20,3 +20,10 @@ bool BuildPath(char* buffer, const char* directory, const char* name) {
     std::memcpy(buffer + directoryLength, name, nameLength + 1);
     return true;
 }
+
+bool EqualIgnoringLetterCase(const char* text, const char* other) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (; *text && *other; ++text, ++other)
+        if (lower(*text) != lower(*other)) return false;
+    return *text == *other;
+}

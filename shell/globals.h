@@ -20,3 +20,7 @@ void CutAtBackslashDot(char* path);
 // Copies `directory` followed by `name` into `buffer` (kPathBufferSize bytes). False, with the
 // buffer left empty, when the result would not fit: a path is never cut in the middle.
 bool BuildPath(char* buffer, const char* directory, const char* name);
+
+// Whether two texts are equal when the letters a to z are taken without regard to case; every
+// other character compares exactly.
+bool EqualIgnoringLetterCase(const char* text, const char* other);

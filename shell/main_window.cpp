@@ -11,6 +11,7 @@ const owl::TResponseTable<TMainWindow> TMainWindow::Responses = {
     {IDC_SAVE_SETTINGS, &TMainWindow::SaveSettingsButton},
     {IDC_BACKUP, &TMainWindow::BackupButton},
     {IDC_RESTORE, &TMainWindow::RestoreButton},
+    {IDC_COMPARE, &TMainWindow::CompareButton},
 };
 
 TMainWindow::TMainWindow(owl::TWindowsObject* parent, LPCSTR templateName) : TDialog(parent, templateName) {

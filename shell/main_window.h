@@ -27,6 +27,7 @@ private:
     void SaveSettingsButton(owl::RTMessage msg);
     void BackupButton(owl::RTMessage msg);
     void RestoreButton(owl::RTMessage msg);
+    void CompareButton(owl::RTMessage msg);
 
     // The chooser (combo box 209).
     void CountDrives();

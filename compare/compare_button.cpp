@@ -1,0 +1,36 @@
+// The Compare button: checks that the backup directory holds a backup set, asks for the
+// description and the report's name, then shows the Compare files dialog, whose OK runs the
+// comparison.
+#include <cstring>
+
+#include "backup_set.h"
+#include "compare_files_dialog.h"
+#include "description_dialog.h"
+#include "dos.h"
+#include "globals.h"
+#include "main_window.h"
+#include "owl/application.h"
+
+void TMainWindow::CompareButton(owl::RTMessage msg) {
+    if (owl::NotifyCode(msg) != BN_CLICKED) return;
+    BackupDirBox->GetText(BackupDirectory, kPathBufferSize);
+    if (dos::access(BackupDirectory, 0) != 0) {
+        ShowBackupPathError();
+        return;
+    }
+    char directory[kPathBufferSize], marker[kPathBufferSize];
+    std::strcpy(directory, BackupDirectory);
+    CutAtBackslashDot(directory);
+    // A directory too long for the marker's name cannot hold a set either.
+    if (!BuildPath(marker, directory, kWindowsListing) || dos::access(marker, 0) != 0) {
+        MessageBox(HWindow,
+                   "No Backup files found in this directory, select a directory where Varnock backup files are "
+                   "present.  HINT - When you select a directory, the 'Date/Time of Backup Found' box will display "
+                   "the date/time of the backup file found in that directory; if it shows 'No Backup Found', there "
+                   "are no Varnock backups there.",
+                   "No Backups found", MB_OK | MB_TASKMODAL);
+        return;
+    }
+    if (GetApplication()->ExecDialog(new TDescriptionDialog(this, "Desciption")) != IDOK) return;
+    GetApplication()->ExecDialog(new TCompareFilesDialog(this, "CompareFilesDlg"));
+}
