@@ -23,6 +23,11 @@ namespace plat {
 
 namespace {
 std::map<HINSTANCE, std::shared_ptr<Instance>> g_libraries;
+// Libraries freed for the last time. A program may free a library while windows of the
+// library's classes still exist (its main window, destroyed only after the library was freed):
+// those windows keep calling the library's window procedures, so its code stays loaded until
+// the session ends.
+std::vector<std::shared_ptr<Instance>> g_freedLibraries;
 
 std::string Upper(std::string text) {
     for (auto& c : text) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
@@ -203,6 +208,7 @@ void FreeLibrary(HINSTANCE handle) {
     if (--it->second->libraryUses > 0) return;
     UnregisterInstanceClasses(handle);
     ForgetInstance(handle);
+    g_freedLibraries.push_back(std::move(it->second));
     g_libraries.erase(it);
 }
 
