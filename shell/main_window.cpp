@@ -12,6 +12,12 @@ const owl::TResponseTable<TMainWindow> TMainWindow::Responses = {
     {IDC_BACKUP, &TMainWindow::BackupButton},
     {IDC_RESTORE, &TMainWindow::RestoreButton},
     {IDC_COMPARE, &TMainWindow::CompareButton},
+    {IDC_VIEW_FILES, &TMainWindow::ViewFilesButton},
+    {IDC_EDIT_FILES, &TMainWindow::EditFilesButton},
+    {IDC_HELP, &TMainWindow::HelpButton},
+    {IDC_ABOUT, &TMainWindow::AboutButton},
+    {IDC_EXIT, &TMainWindow::ExitButton},
+    {IDC_OPTIMIZE_FILES, &TMainWindow::OptimizeButton},
 };
 
 TMainWindow::TMainWindow(owl::TWindowsObject* parent, LPCSTR templateName) : TDialog(parent, templateName) {

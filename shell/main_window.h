@@ -28,6 +28,12 @@ private:
     void BackupButton(owl::RTMessage msg);
     void RestoreButton(owl::RTMessage msg);
     void CompareButton(owl::RTMessage msg);
+    void ViewFilesButton(owl::RTMessage msg);
+    void EditFilesButton(owl::RTMessage msg);
+    void HelpButton(owl::RTMessage msg);
+    void AboutButton(owl::RTMessage msg);
+    void ExitButton(owl::RTMessage msg);
+    void OptimizeButton(owl::RTMessage msg);
 
     // The chooser (combo box 209).
     void CountDrives();
