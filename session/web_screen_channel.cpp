@@ -1,0 +1,50 @@
+#include "web_screen_channel.h"
+
+#include <algorithm>
+
+namespace session {
+
+void ScreenChannel::PublishIdle(PublishedScreen screen, bool last) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (screen.version > m_idle.version) {
+        if (m_busy.version <= screen.version) m_busy = PublishedScreen();
+        m_idle = std::move(screen);
+    }
+    m_over = m_over || last;
+    m_published.notify_all();
+}
+
+void ScreenChannel::PublishBusy(PublishedScreen screen, Clock::time_point visibleFrom) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (screen.version <= std::max(m_idle.version, m_busy.version)) return;
+    m_busy = std::move(screen);
+    m_busyFrom = visibleFrom;
+    m_published.notify_all();
+}
+
+const PublishedScreen& ScreenChannel::NewestAt(Clock::time_point now) const {
+    return m_busy.version != 0 && m_busyFrom <= now ? m_busy : m_idle;
+}
+
+std::optional<PublishedScreen> ScreenChannel::WaitForScreen(const std::function<std::uint64_t()>& known,
+                                                            Clock::time_point deadline) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        Clock::time_point now = Clock::now();
+        const PublishedScreen& newest = NewestAt(now);
+        if (m_over || newest.version > known()) return newest;
+        if (now >= deadline) return std::nullopt;
+        // A screen of work that the page may not see yet becomes news by itself when its time
+        // comes.
+        Clock::time_point until = deadline;
+        if (m_busy.version != 0 && m_busyFrom > now) until = std::min(until, m_busyFrom);
+        m_published.wait_until(lock, until);
+    }
+}
+
+PublishedScreen ScreenChannel::Newest() {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return NewestAt(Clock::now());
+}
+
+}  // namespace session

@@ -1,0 +1,52 @@
+// Where the page's long polls get their screens, apart from the session lock (which a task holds
+// for as long as it works): the screen of the idle session, published by whoever saw the session
+// idle, and the newest screen of work in progress, published by the working task with the time
+// from which the page may see it.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace session {
+
+struct PublishedScreen {
+    std::uint64_t version = 0;  // 0: nothing published yet
+    // The screen's JSON text; a screen of work is written out only when a page gets it.
+    std::function<std::string()> text;
+};
+
+class ScreenChannel {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // The screen of the idle session. It replaces the screens of work before it; `last` says
+    // that the session is over, and waiting ends at once from then on.
+    void PublishIdle(PublishedScreen screen, bool last = false);
+    // A screen of work in progress, which the page may see from `visibleFrom` on.
+    void PublishBusy(PublishedScreen screen, Clock::time_point visibleFrom);
+
+    // Waits until the page may see a screen newer than `known()` (asked again at every look,
+    // since it may grow meanwhile) or the session is over, and returns that screen; nothing
+    // when the deadline passes first.
+    std::optional<PublishedScreen> WaitForScreen(const std::function<std::uint64_t()>& known,
+                                                 Clock::time_point deadline);
+    // The newest screen the page may see now.
+    PublishedScreen Newest();
+
+private:
+    const PublishedScreen& NewestAt(Clock::time_point now) const;
+
+    std::mutex m_mutex;
+    std::condition_variable m_published;
+    PublishedScreen m_idle;
+    PublishedScreen m_busy;  // version 0 when no work is newer than the idle screen
+    Clock::time_point m_busyFrom;
+    bool m_over = false;
+};
+
+}  // namespace session
