@@ -84,16 +84,19 @@ int RunWebDisplay(std::unique_lock<std::mutex>& lock, const std::filesystem::pat
     plat::Scheduler& scheduler = plat::TheScheduler();
     scheduler.WaitUntilIdle(lock);
     bool hadTasks = !scheduler.Tasks().empty();
+    // This thread publishes the screen whenever every task waits again after a change.
     std::uint64_t seen = 0;
     while (!stopRequested && !watch.Ended()) {
         watch.WaitForNews(lock, seen);
-        seen = watch.Version();
         if (watch.Ended()) break;
         scheduler.WaitUntilIdle(lock);
+        watch.PublishIdleScreen();
+        seen = watch.Version();
         if (!scheduler.Tasks().empty()) hadTasks = true;
         else if (hadTasks) break;
     }
     watch.End();
+    watch.PublishIdleScreen();
     std::cout << (stopRequested ? "The session was stopped." : "The session ended: every program has exited.")
               << std::endl;
     lock.unlock();

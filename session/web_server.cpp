@@ -29,8 +29,6 @@ constexpr std::size_t kPagesRemembered = 64;
 // An idle kept-alive connection holds its thread this long; the server's stop waits for it.
 constexpr time_t kKeepAliveSeconds = 1;
 
-std::string JsonText(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
-
 void SendJson(httplib::Response& response, std::string text) {
     response.set_header("Cache-Control", "no-store");
     response.set_content(std::move(text), "application/json; charset=utf-8");
@@ -123,12 +121,16 @@ void WebServer::Stop() {
     m_listener.join();
 }
 
-const std::string& WebServer::SnapshotText() {
-    if (m_snapshotVersion != m_watch.Version() || m_snapshot.empty()) {
-        m_snapshot = JsonText(ScreenSnapshot(m_watch));
-        m_snapshotVersion = m_watch.Version();
-    }
-    return m_snapshot;
+std::uint64_t WebServer::Delivered(const std::string& page) {
+    std::lock_guard<std::mutex> guard(m_deliveredMutex);
+    auto it = m_delivered.find(page);
+    return it == m_delivered.end() ? 0 : it->second;
+}
+
+void WebServer::RememberDelivered(const std::string& page, std::uint64_t version) {
+    std::lock_guard<std::mutex> guard(m_deliveredMutex);
+    if (m_delivered.size() >= kPagesRemembered && !m_delivered.count(page)) m_delivered.clear();
+    m_delivered[page] = version;
 }
 
 void WebServer::AddRoutes() {
@@ -137,18 +139,17 @@ void WebServer::AddRoutes() {
 
     server.Get(api + "ping", [](const httplib::Request&, httplib::Response& response) { SendJson(response, "{}"); });
 
-    // The long poll: answers at once when the page's version is behind, else as soon as the
-    // screen changes and every task waits again.
+    // The long poll: answers at once when the page's version is behind, else as soon as a newer
+    // screen is published: the screen once every task waits again, or a screen of work that
+    // lasts. It never takes the session lock, which a working task holds.
     server.Get(api + "state", [this](const httplib::Request& request, httplib::Response& response) {
         std::uint64_t since = SinceOf(request);
         std::string page = request.get_param_value("client");
-        auto deadline = std::chrono::steady_clock::now() + kLongPollLimit;
-        std::unique_lock<std::mutex> lock(plat::TheScheduler().Mutex());
-        auto known = [&] { return std::max(since, m_delivered.count(page) ? m_delivered[page] : 0); };
-        while (m_watch.WaitForNews(lock, known(), deadline) && !m_watch.Ended() && m_watch.Version() <= known()) {
-        }
-        if (!m_watch.Ended()) plat::TheScheduler().WaitUntilIdle(lock);
-        SendScreen(response, m_watch.Version(), SnapshotText());
+        auto deadline = ScreenChannel::Clock::now() + kLongPollLimit;
+        auto news = m_watch.Screens().WaitForScreen([&] { return std::max(since, Delivered(page)); }, deadline);
+        PublishedScreen screen = news ? std::move(*news) : m_watch.Screens().Newest();
+        // Before the first screen, an answer the page leaves unread.
+        SendScreen(response, screen.version, screen.text ? screen.text() : std::string("{}"));
     });
 
     // Input answers with the screen as the input left it, so the page shows the result of a
@@ -160,6 +161,7 @@ void WebServer::AddRoutes() {
         if (!m_watch.Ended()) {
             InputInProgress inProgress(m_watch);
             plat::TheScheduler().WaitUntilIdle(lock);
+            m_watch.NoteIdle();
             outcome = ApplyInput(input);
             plat::TheScheduler().WaitUntilIdle(lock);
         }
@@ -169,12 +171,13 @@ void WebServer::AddRoutes() {
             return;
         }
         response.set_header("X-Input-Taken", outcome.taken ? "1" : "0");
-        if (std::string page = request.get_param_value("client"); !page.empty()) {
-            if (m_delivered.size() >= kPagesRemembered && !m_delivered.count(page)) m_delivered.clear();
-            m_delivered[page] = m_watch.Version();
-        }
-        std::string text = std::string("{\"taken\":") + (outcome.taken ? "true" : "false") + ",\"state\":" + SnapshotText() + "}";
-        SendScreen(response, m_watch.Version(), std::move(text));
+        std::uint64_t version = m_watch.Version();
+        if (std::string page = request.get_param_value("client"); !page.empty()) RememberDelivered(page, version);
+        // Other pages get the same screen at once.
+        m_watch.PublishIdleScreen();
+        std::string text = std::string("{\"taken\":") + (outcome.taken ? "true" : "false") + ",\"state\":" + *m_watch.IdleScreenText() + "}";
+        lock.unlock();
+        SendScreen(response, version, std::move(text));
     });
 
     server.Get(api + "icon", [](const httplib::Request& request, httplib::Response& response) {

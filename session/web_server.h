@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -34,8 +35,9 @@ public:
 
 private:
     void AddRoutes();
-    // The screen as JSON text; built once per version, with the session lock held.
-    const std::string& SnapshotText();
+    // What the answer to a page's last input brought it, and remembering that.
+    std::uint64_t Delivered(const std::string& page);
+    void RememberDelivered(const std::string& page, std::uint64_t version);
     bool Admits(const std::string& host, const std::string& path, const std::string& queryToken,
                 const std::string& origin) const;
 
@@ -43,10 +45,10 @@ private:
     std::string m_token;
     int m_port = 0;
     std::unique_ptr<httplib::Server> m_server;
-    std::string m_snapshot;
-    std::uint64_t m_snapshotVersion = 0;
     // The version that each page (by the id it chose) got in the answer to its last input: its
-    // long poll need not bring the same screen again.
+    // long poll need not bring the same screen again. The long poll reads it without the
+    // session lock.
+    std::mutex m_deliveredMutex;
     std::map<std::string, std::uint64_t> m_delivered;
     std::thread m_listener;
 };

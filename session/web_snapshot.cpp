@@ -122,4 +122,8 @@ json ScreenSnapshot(const ScreenWatch& watch) {
             {"windows", std::move(windows)}};
 }
 
+std::string ScreenText(const json& snapshot) {
+    return snapshot.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 }  // namespace session

@@ -2,6 +2,8 @@
 // controls, texts (UTF-8), states and painting, plus the cursor, the focus and recent beeps.
 #pragma once
 
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "module_resources.h"
@@ -10,8 +12,11 @@
 
 namespace session {
 
-// With the session lock held, while the session is idle.
+// With the session lock held: while the session is idle, or on the running task's thread at a
+// change of the screen (when the window records are whole).
 nlohmann::json ScreenSnapshot(const ScreenWatch& watch);
+// The snapshot as the page gets it.
+std::string ScreenText(const nlohmann::json& snapshot);
 
 // The icon an SS_ICON static shows (named in its template or set by STM_SETICON), or null.
 const res::IconResource* StaticIcon(HWND hwnd);

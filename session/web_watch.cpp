@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "kernel/task.h"
+#include "web_snapshot.h"
+
 namespace session {
 
 namespace {
@@ -11,7 +14,8 @@ constexpr std::string_view kBeepPrefix = "beep 0x";
 }  // namespace
 
 void ScreenWatch::OnEvent(std::string_view line) {
-    if (line.starts_with(kBeepPrefix)) {
+    bool beep = line.starts_with(kBeepPrefix);
+    if (beep) {
         unsigned type = 0;
         std::string_view digits = line.substr(kBeepPrefix.size());
         std::from_chars(digits.data(), digits.data() + digits.size(), type, 16);
@@ -21,9 +25,14 @@ void ScreenWatch::OnEvent(std::string_view line) {
     // Every line may matter to the page or to the end of the session (a task's exit), so
     // each one counts as news.
     Changed();
+    // The other lines come with changes of the screen, which show the work themselves.
+    if (beep) ShowWork();
 }
 
-void ScreenWatch::OnScreenChanged() { Changed(); }
+void ScreenWatch::OnScreenChanged() {
+    Changed();
+    ShowWork();
+}
 
 void ScreenWatch::End() {
     m_ended = true;
@@ -37,6 +46,31 @@ void ScreenWatch::EndInput() {
 void ScreenWatch::Changed() {
     ++m_version;
     if (m_inputsInProgress == 0 || m_ended) m_changed.notify_all();
+}
+
+void ScreenWatch::ShowWork() {
+    if (!plat::CurrentTask() || m_ended) return;
+    auto now = BusyScreenPace::Clock::now();
+    if (!m_pace.ShouldBuild(now)) return;
+    auto screen = std::make_shared<const nlohmann::json>(ScreenSnapshot(*this));
+    auto visibleFrom = m_pace.Built(now, BusyScreenPace::Clock::now() - now);
+    m_screens.PublishBusy({m_version, [screen] { return ScreenText(*screen); }}, visibleFrom);
+    // The idle screen that follows must be news to a page that got this one, even when nothing
+    // changes in between.
+    ++m_version;
+}
+
+std::shared_ptr<const std::string> ScreenWatch::IdleScreenText() {
+    if (!m_idleText || m_idleTextVersion != m_version) {
+        m_idleText = std::make_shared<const std::string>(ScreenText(ScreenSnapshot(*this)));
+        m_idleTextVersion = m_version;
+    }
+    return m_idleText;
+}
+
+void ScreenWatch::PublishIdleScreen() {
+    NoteIdle();
+    m_screens.PublishIdle({m_version, [text = IdleScreenText()] { return *text; }}, m_ended);
 }
 
 }  // namespace session

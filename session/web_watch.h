@@ -1,15 +1,20 @@
 // What the web display learns from the session: a version number that moves with every change
-// of the screen, the beeps the programs made, and whether the session has ended. Everything
-// here is guarded by the session lock; the condition wakes the requests that wait for news.
+// of the screen, the beeps the programs made, and whether the session has ended; and the
+// screens it hands to the page's long polls. Everything here but the channel of screens is
+// guarded by the session lock; the condition wakes the display's thread when there is news.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 #include "kernel/session.h"
+#include "web_busy_pace.h"
+#include "web_screen_channel.h"
 
 namespace session {
 
@@ -26,31 +31,38 @@ public:
     std::uint64_t Version() const { return m_version; }
     const std::deque<Beep>& RecentBeeps() const { return m_beeps; }
 
-    // While an input is being handled, the screen changes many times over; the requests that
-    // wait for news hear of it only once the input is done, and so get the screen as the
-    // input left it (and after the input's own answer, which carries the same screen).
+    // While an input is being handled, the screen changes many times over; the display's
+    // thread hears of it only once the input is done, and so publishes the screen as the input
+    // left it (the input's own answer carries the same screen). Screens of work that lasts
+    // go out all the same.
     void BeginInput() { ++m_inputsInProgress; }
     void EndInput();
 
-    // The session is over (its last task ended, or the person stopped it): waiting requests
-    // answer at once from now on.
+    // The session is over (its last task ended, or the person stopped it). Once the screen
+    // that says so is published, waiting requests answer at once.
     void End();
     bool Ended() const { return m_ended; }
 
-    // With the session lock held: waits until the version is past `seen`, the session ended,
-    // or the deadline passed. True when there is news.
-    template <class Clock, class Duration>
-    bool WaitForNews(std::unique_lock<std::mutex>& lock, std::uint64_t seen,
-                     const std::chrono::time_point<Clock, Duration>& deadline) {
-        return m_changed.wait_until(lock, deadline, [&] { return HasNews(seen); });
-    }
+    // With the session lock held, when every task waits: the next change starts a new stretch
+    // of work.
+    void NoteIdle() { m_pace.Idle(); }
+    // With the session lock held, when every task waits (or the session is over): the screen
+    // as JSON text, built once per version.
+    std::shared_ptr<const std::string> IdleScreenText();
+    // The same, handed to the page's long polls.
+    void PublishIdleScreen();
+    ScreenChannel& Screens() { return m_screens; }
+
+    // With the session lock held: waits until the version is past `seen` and no input is in
+    // progress, or the session ended.
     void WaitForNews(std::unique_lock<std::mutex>& lock, std::uint64_t seen) {
-        m_changed.wait(lock, [&] { return HasNews(seen); });
+        m_changed.wait(lock, [&] { return (m_version > seen && m_inputsInProgress == 0) || m_ended; });
     }
 
 private:
     void Changed();
-    bool HasNews(std::uint64_t seen) const { return (m_version > seen && m_inputsInProgress == 0) || m_ended; }
+    // On a task's thread, at a change: a screen of the work in progress, as the pace allows.
+    void ShowWork();
 
     std::uint64_t m_version = 1;
     std::uint64_t m_beepSequence = 0;
@@ -58,6 +70,10 @@ private:
     bool m_ended = false;
     int m_inputsInProgress = 0;
     std::condition_variable m_changed;
+    std::shared_ptr<const std::string> m_idleText;
+    std::uint64_t m_idleTextVersion = 0;
+    BusyScreenPace m_pace;
+    ScreenChannel m_screens;
 };
 
 }  // namespace session
