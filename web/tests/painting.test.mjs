@@ -2,12 +2,8 @@
 // the texts it paints with TextOut and DrawText, its icon, the hourglass while it says it is
 // busy, its chime, and its end through the system menu's Close, which ends the session too.
 import assert from 'node:assert/strict';
-import { copyFileSync, mkdirSync } from 'node:fs';
-import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { openDesktop, startBrowser, startSession, windowNamed } from './support.mjs';
-
-const paintProgram = process.env.PAINT_EXE;
+import { openDesktop, startBrowser, startPaintSession, windowNamed } from './support.mjs';
 
 let session;
 let browser;
@@ -15,15 +11,7 @@ let page;
 let window;
 
 before(async () => {
-  assert.ok(paintProgram, 'PAINT_EXE names the built PAINT.EXE');
-  session = await startSession('C:\\TESTS\\PAINT.EXE', {
-    options: ['--no-shell'],
-    prepare(machine) {
-      const folder = path.join(machine, 'drive_c', 'TESTS');
-      mkdirSync(folder, { recursive: true });
-      copyFileSync(paintProgram, path.join(folder, 'PAINT.EXE'));
-    },
-  });
+  session = await startPaintSession();
   browser = await startBrowser();
   page = await openDesktop(browser.context, session, 'PaintTest');
   window = windowNamed(page, 'PaintTest');

@@ -1,7 +1,7 @@
 // What the browser tests share: a session of win on a fresh machine with the web display,
 // and headless Chromium (Debian's) driven by Playwright.
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -76,6 +76,21 @@ export async function startSession(program = 'C:\\VARNOCK\\VARNOCK.EXE', { prepa
       rmSync(folder, { recursive: true, force: true });
     },
   };
+}
+
+// A session of PAINT.EXE, the browser tests' own program (PAINT_EXE names the built file), on a
+// machine of its own with Program Manager left out.
+export function startPaintSession() {
+  const paintProgram = process.env.PAINT_EXE;
+  if (!paintProgram) throw new Error('PAINT_EXE names the built PAINT.EXE');
+  return startSession('C:\\TESTS\\PAINT.EXE', {
+    options: ['--no-shell'],
+    prepare(machine) {
+      const folder = path.join(machine, 'drive_c', 'TESTS');
+      mkdirSync(folder, { recursive: true });
+      copyFileSync(paintProgram, path.join(folder, 'PAINT.EXE'));
+    },
+  });
 }
 
 export const CHROMIUM_FLAGS = [
