@@ -17,6 +17,7 @@
 #include "kernel/scheduler.h"
 #include "kernel/session.h"
 #include "user/messages_internal.h"
+#include "user/window.h"
 #include "user/window_class.h"
 
 namespace plat {
@@ -241,11 +242,56 @@ DWORD GetTickCount() {
     return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+namespace {
+// Where WinHelp looks for a help file: the path as given, from the calling task's current
+// directory; for a bare name then the calling program's own directory and the Windows
+// directory. The file's full DOS path, or empty when it is in none of them.
+std::string LocateHelpFile(const std::string& name) {
+    std::vector<std::string> candidates{name};
+    if (name.find_first_of("\\:") == std::string::npos) {
+        if (Task* task = CurrentTask(); task && task->instance)
+            candidates.push_back(Join(FolderOf(task->instance->dosPath), name));
+        candidates.push_back(Join(WindowsDirectoryPath(), name));
+    }
+    for (const auto& candidate : candidates) {
+        auto full = dos::FullDosPath(candidate);
+        if (!full) continue;
+        if (auto host = dos::ResolveExisting(*full); host && std::filesystem::is_regular_file(*host))
+            return Upper(*full);
+    }
+    return "";
+}
+
+// The main window of a running WINHELP.EXE: its topmost window that no other window owns and
+// that is no message box.
+HWND RunningHelpViewer() {
+    const auto& order = Windows().ZOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Window* window = FindWindowRecord(*it);
+        if (!window || window->owner || !window->task || window->task->state == TaskState::Done) continue;
+        if (window->task->moduleName != "WINHELP.EXE") continue;
+        if (window->dialog && window->dialog->isMessageBox) continue;
+        return window->handle;
+    }
+    return nullptr;
+}
+}  // namespace
+
+// A running viewer takes every request, HELP_QUIT included, as the registered message
+// "WM_WINHELP": the command in wParam, the help file's full path (or the name as given, when
+// it was not found) as the text in lParam; it decides by the file what to do. Without one,
+// every command but HELP_QUIT starts WINHELP.EXE with that path on its command line.
 BOOL WinHelp(HWND, LPCSTR file, UINT command, DWORD data) {
     std::string name = file ? file : "";
     Record("winhelp " + QuoteAnsi(name) + " " + std::to_string(command) + " " + std::to_string(data));
+    std::string found = LocateHelpFile(name);
+    std::string helpFile = found.empty() ? name : found;
+    if (HWND viewer = RunningHelpViewer()) {
+        PostWithText(viewer, RegisterWindowMessage("WM_WINHELP"), command, helpFile);
+        return TRUE;
+    }
     if (command == HELP_QUIT) return TRUE;
     std::string viewer = WindowsDirectoryPath() + "\\WINHELP.EXE";
-    if (dos::ResolveExisting(viewer)) StartProgram(viewer + " " + name, SW_SHOWNORMAL);
+    if (dos::ResolveExisting(viewer)) StartProgram(viewer + " " + helpFile, SW_SHOWNORMAL);
     return TRUE;
 }

@@ -64,6 +64,8 @@ WINAPI_IMPORT LRESULT DispatchMessage(const MSG* lpMsg);
 WINAPI_IMPORT void PostQuitMessage(int nExitCode);
 WINAPI_IMPORT LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 WINAPI_IMPORT LRESULT CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+// A message number in 0xC000..0xFFFF, the same for every caller that gives the same name.
+WINAPI_IMPORT UINT RegisterWindowMessage(LPCSTR lpString);
 
 // USER: dialogs
 WINAPI_IMPORT HWND CreateDialog(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc);
