@@ -104,6 +104,12 @@ int main(int argc, char** argv) {
     std::ifstream file;
     std::istream* script = &std::cin;
     if (*options.script != "-") {
+        std::error_code ignored;
+        // A folder opens like a file on Linux and then reads as nothing: an empty script.
+        if (std::filesystem::is_directory(*options.script, ignored)) {
+            std::cerr << "win: the script " << *options.script << " is a folder\n";
+            Finish(2);
+        }
         file.open(*options.script);
         if (!file) {
             std::cerr << "win: cannot read the script " << *options.script << "\n";

@@ -45,6 +45,22 @@ std::string NormalizeWindowsDirectory(std::string_view text)
 
 std::atomic<const Machine*> g_currentMachine{nullptr};
 
+// A byte that no folder name can hold: the C library would end the name there, or the byte is
+// a control character that only a damaged file puts into a name.
+std::optional<unsigned char> ForbiddenNameByte(std::string_view value)
+{
+    for (char c : value)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return static_cast<unsigned char>(c);
+    return std::nullopt;
+}
+
+std::string HexByte(unsigned char byte)
+{
+    constexpr char digits[] = "0123456789ABCDEF";
+    return std::string("0x") + digits[byte >> 4] + digits[byte & 0xF];
+}
+
 }  // namespace
 
 std::optional<Machine> Machine::Open(const std::filesystem::path& dir, std::string* error)
@@ -64,8 +80,14 @@ std::optional<Machine> Machine::Open(const std::filesystem::path& dir, std::stri
     std::string section;
     std::string line;
     int lineNumber = 0;
+    int mappedOnLine[26] = {};
+    auto where = [&] { return iniPath.string() + ":" + std::to_string(lineNumber) + ": "; };
     while (std::getline(ini, line)) {
         ++lineNumber;
+        // Editors on other systems may start the file with a UTF-8 byte-order mark.
+        constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+        if (lineNumber == 1 && std::string_view(line).starts_with(byteOrderMark))
+            line.erase(0, byteOrderMark.size());
         const auto text = Trim(line);
         if (text.empty() || text.front() == ';' || text.front() == '#')
             continue;
@@ -76,23 +98,40 @@ std::optional<Machine> Machine::Open(const std::filesystem::path& dir, std::stri
         }
         const auto equals = text.find('=');
         if (equals == std::string_view::npos) {
-            Fail(error, iniPath.string() + ":" + std::to_string(lineNumber) + ": expected KEY=VALUE");
+            Fail(error, where() + "expected KEY=VALUE");
             return std::nullopt;
         }
         const auto key = Upper(Trim(text.substr(0, equals)));
         const auto value = Trim(text.substr(equals + 1));
         if (section == "DRIVES") {
             if (key.size() != 1 || key[0] < 'A' || key[0] > 'Z') {
-                Fail(error, iniPath.string() + ":" + std::to_string(lineNumber) + ": drive letter expected, got " + key);
+                Fail(error, where() + "drive letter expected, got " + key);
                 return std::nullopt;
             }
+            const auto index = static_cast<std::size_t>(key[0] - 'A');
+            if (mappedOnLine[index] != 0) {
+                Fail(error, where() + "drive " + key + " is mapped twice (first on line " +
+                                std::to_string(mappedOnLine[index]) + ")");
+                return std::nullopt;
+            }
+            if (const auto byte = ForbiddenNameByte(value)) {
+                Fail(error, where() + "the folder of drive " + key + " holds the byte " + HexByte(*byte) +
+                                ", which cannot be in a folder name");
+                return std::nullopt;
+            }
+            mappedOnLine[index] = lineNumber;
             const auto root = (folder / std::filesystem::path(value)).lexically_normal();
             if (value.empty() || !std::filesystem::is_directory(root, ec)) {
                 Fail(error, "drive " + key + ": folder " + root.string() + " does not exist");
                 return std::nullopt;
             }
-            machine.m_drives[static_cast<std::size_t>(key[0] - 'A')] = root;
+            machine.m_drives[index] = root;
         } else if (section == "WINDOWS" && key == "DIRECTORY") {
+            if (const auto byte = ForbiddenNameByte(value)) {
+                Fail(error, where() + "the Windows directory holds the byte " + HexByte(*byte) +
+                                ", which cannot be in a folder name");
+                return std::nullopt;
+            }
             machine.m_windowsDirectory = NormalizeWindowsDirectory(value);
         }
     }

@@ -43,16 +43,21 @@ TEST_F(MachineTest, OpenReadsDrivesAndWindowsDirectory)
 
 TEST_F(MachineTest, OpenRefusesWhatIsNoMachine)
 {
+    using namespace std::string_literals;
     struct Case {
-        const char* ini;  // null: no machine.ini at all
+        std::optional<std::string> ini;  // none: no machine.ini at all
         const char* reason;
     };
     const Case cases[] = {
-        {nullptr, "no machine.ini"},
+        {std::nullopt, "no machine.ini"},
         {"[drives]\nC=missing\n", "does not exist"},
         {"[drives]\nCC=c\n", "drive letter expected"},
         {"[drives]\nC\n", "KEY=VALUE"},
         {"[windows]\ndirectory=C:\\WINDOWS\n", "maps no drive"},
+        {"[drives]\nC=c\nD=c\nc=c\n", "machine.ini:4: drive C is mapped twice (first on line 2)"},
+        {"[drives]\nC=c\0junk\n"s, "machine.ini:2: the folder of drive C holds the byte 0x00"},
+        {"[drives]\nC=c\n[windows]\ndirectory=C:\\WIN\x01\n", "machine.ini:4: the Windows directory holds the byte 0x01"},
+        {"\xEF\xBB\xBF[drives]\nC=c\nQ\n", "machine.ini:3: expected KEY=VALUE"},
     };
     int index = 0;
     for (const auto& test : cases) {
@@ -60,11 +65,23 @@ TEST_F(MachineTest, OpenRefusesWhatIsNoMachine)
         const auto dir = Temp("m" + std::to_string(index++));
         fs::create_directories(dir / "c");
         if (test.ini)
-            WriteHostFile(dir / "machine.ini", test.ini);
+            WriteHostFile(dir / "machine.ini", *test.ini);
         std::string error;
         EXPECT_FALSE(dos::Machine::Open(dir, &error));
         EXPECT_NE(error.find(test.reason), std::string::npos) << error;
     }
+}
+
+// Files written by editors elsewhere may start with a UTF-8 byte-order mark: it is skipped.
+TEST_F(MachineTest, OpenSkipsAByteOrderMark)
+{
+    const auto dir = Temp("m");
+    fs::create_directories(dir / "c");
+    WriteHostFile(dir / "machine.ini", "\xEF\xBB\xBF[drives]\r\nC=c\r\n");
+    std::string error;
+    const auto machine = dos::Machine::Open(dir, &error);
+    ASSERT_TRUE(machine) << error;
+    EXPECT_EQ(machine->DriveRoot('C'), dir / "c");
 }
 
 TEST_F(MachineTest, MakeMachineCopiesTheImageAndAppliesItsAttributes)
