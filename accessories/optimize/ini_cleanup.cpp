@@ -1,0 +1,90 @@
+#include "ini_cleanup.h"
+
+#include <set>
+
+namespace {
+
+std::string_view TrimLeft(std::string_view line) {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    return line;
+}
+
+bool IsEmptyLine(std::string_view line) { return TrimLeft(line).empty(); }
+
+bool IsHeading(std::string_view line) {
+    line = TrimLeft(line);
+    return !line.empty() && line.front() == '[';
+}
+
+}  // namespace
+
+TIniText SplitIniText(std::string_view text) {
+    TIniText ini;
+    ini.endsWithLineFeed = text.empty() || text.back() == '\n';
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        ini.lines.emplace_back(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return ini;
+}
+
+std::string JoinIniText(const TIniText& ini) {
+    std::string text;
+    for (std::size_t i = 0; i < ini.lines.size(); ++i) {
+        text += ini.lines[i];
+        if (i + 1 < ini.lines.size() || ini.endsWithLineFeed) text += '\n';
+    }
+    return text;
+}
+
+std::vector<TFinding> FindRedundantLines(const TIniText& ini) {
+    std::vector<TFinding> findings;
+    const std::vector<std::string>& lines = ini.lines;
+    std::size_t start = 0;
+    while (start < lines.size()) {
+        bool headed = IsHeading(lines[start]);
+        std::size_t end = start + 1;
+        if (!headed) end = start;  // lines before the first heading
+        while (end < lines.size() && !IsHeading(lines[end])) ++end;
+        std::string section = headed ? std::string(TrimLeft(lines[start])) : std::string();
+
+        std::size_t firstBodyLine = headed ? start + 1 : start;
+        bool empty = true;
+        std::set<std::string_view> seen;
+        std::vector<TFinding> repeats;
+        for (std::size_t i = firstBodyLine; i < end; ++i) {
+            if (IsEmptyLine(lines[i])) continue;
+            empty = false;
+            if (!seen.insert(lines[i]).second) repeats.push_back({TFindingKind::RepeatedLine, i, 1, section});
+        }
+        if (headed && empty) findings.push_back({TFindingKind::EmptySection, start, end - start, section});
+        findings.insert(findings.end(), repeats.begin(), repeats.end());
+        start = end;
+    }
+    return findings;
+}
+
+TIniText RemoveFindings(const TIniText& ini, const std::vector<TFinding>& findings) {
+    std::vector<bool> removed(ini.lines.size(), false);
+    for (const TFinding& finding : findings)
+        for (std::size_t i = finding.line; i < finding.line + finding.lineCount && i < removed.size(); ++i)
+            removed[i] = true;
+    TIniText cleaned;
+    cleaned.endsWithLineFeed = ini.endsWithLineFeed;
+    for (std::size_t i = 0; i < ini.lines.size(); ++i)
+        if (!removed[i]) cleaned.lines.push_back(ini.lines[i]);
+    // The last line goes with its line end; the one before it becomes the last, with its own.
+    if (!ini.lines.empty() && removed.back()) cleaned.endsWithLineFeed = true;
+    return cleaned;
+}
+
+std::string DescribeFinding(const char* fileName, const TIniText& ini, const TFinding& finding) {
+    std::string text = fileName;
+    text += "  ";
+    text += finding.section.empty() ? "(before the first section)" : finding.section;
+    text += "  line " + std::to_string(finding.line + 1) + ": ";
+    if (finding.kind == TFindingKind::EmptySection) text += "empty section";
+    else text += "repeated \"" + ini.lines[finding.line] + "\"";
+    return text;
+}
