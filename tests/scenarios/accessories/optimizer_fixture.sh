@@ -1,0 +1,55 @@
+# Sourced by the optimizer scenarios' setup and check: a WIN.INI and a SYSTEM.INI with lines
+# to clean, an earlier WIN.BAK, and the files as cleaning must leave them. Bytes above 0x7F
+# are code page 1252 (0xE9 e acute, 0x80 the euro sign).
+W=$C/WINDOWS
+F=$M/fixture
+
+write_fixture() {
+  mkdir -p "$F"
+  printf '%s\r\n' \
+    '; before any section' '; before any section' \
+    '[windows]' 'load=' 'run=' 'load=' 'Beep=yes' '' \
+    '[Empty]' '' \
+    '[fonts]' 'Arial (TrueType)=ARIAL.FOT' 'arial (truetype)=ARIAL.FOT' 'Arial (TrueType)=ARIAL.FOT ' \
+    'Arial (TrueType)=ARIAL.FOT' \
+    $'[Caf\xe9]' $'sCurrency=\x80' $'sCurrency=\x80' \
+    '[windows]' 'load=' \
+    '[Last]' > "$F/WIN.INI"
+  printf '%s\r\n' \
+    '; before any section' \
+    '[windows]' 'load=' 'run=' 'Beep=yes' '' \
+    '[fonts]' 'Arial (TrueType)=ARIAL.FOT' 'arial (truetype)=ARIAL.FOT' 'Arial (TrueType)=ARIAL.FOT ' \
+    $'[Caf\xe9]' $'sCurrency=\x80' \
+    '[windows]' 'load=' > "$F/WIN.CLEANED"
+  # The last line has no line end; removing it gives the line before it the last place.
+  printf '[boot]\r\nshell=progman.exe\r\ndrivers=mmsystem.dll\r\nshell=progman.exe\r\n[386Enh]\r\ndevice=*vpicd\r\ndevice=*vpicd' \
+    > "$F/SYSTEM.INI"
+  printf '[boot]\r\nshell=progman.exe\r\ndrivers=mmsystem.dll\r\n[386Enh]\r\ndevice=*vpicd\r\n' > "$F/SYSTEM.CLEANED"
+  printf 'an earlier WIN.BAK\r\n' > "$F/WIN.BAK"
+  cp "$F/WIN.INI" "$F/SYSTEM.INI" "$F/WIN.BAK" "$W/"
+  rm -f "$W/SYSTEM.BAK"
+}
+
+same() { cmp "$1" "$2" || { echo "$2 differs from $1"; return 1; }; }
+
+no_leftovers() {
+  for name in WIN.\$\$\$ SYSTEM.\$\$\$ WIN.BA\$ SYSTEM.BA\$; do
+    [ ! -e "$W/$name" ] || { echo "$name was left in the Windows directory"; return 1; }
+  done
+}
+
+check_cleaned() {
+  same "$F/WIN.CLEANED" "$W/WIN.INI"
+  same "$F/SYSTEM.CLEANED" "$W/SYSTEM.INI"
+  same "$F/WIN.INI" "$W/WIN.BAK"
+  same "$F/SYSTEM.INI" "$W/SYSTEM.BAK"
+  no_leftovers
+}
+
+check_untouched() {
+  same "$F/WIN.INI" "$W/WIN.INI"
+  same "$F/SYSTEM.INI" "$W/SYSTEM.INI"
+  same "$F/WIN.BAK" "$W/WIN.BAK"
+  [ ! -e "$W/SYSTEM.BAK" ] || { echo "SYSTEM.BAK was made"; return 1; }
+  no_leftovers
+}
