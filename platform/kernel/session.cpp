@@ -12,6 +12,7 @@
 #include "dos/machine.h"
 #include "dos/service_hook.h"
 #include "kernel/module.h"
+#include "kernel/session_folder.h"
 #include "kernel/task.h"
 #include "user/system_classes.h"
 
@@ -20,7 +21,7 @@ namespace plat {
 namespace {
 std::vector<SessionListener*> g_listeners;
 std::optional<dos::Machine> g_machine;
-std::filesystem::path g_tempFolder;
+SessionFolder g_tempFolder;
 int g_lockFd = -1;
 }  // namespace
 
@@ -59,17 +60,14 @@ std::string BootSession(const std::filesystem::path& machineDir) {
         if (!dos::InjectFailuresFromText(failures, &error)) return "WIN_FAIL: " + error;
     }
 
-    char pattern[] = "/tmp/win-session-XXXXXX";
-    if (const char* folder = ::mkdtemp(pattern)) g_tempFolder = folder;
-    else return "cannot make a temporary folder";
-    SetModuleCopyFolder(g_tempFolder);
+    const std::filesystem::path temporary = "/tmp";
+    SessionFolder::RemoveStale(temporary);
+    if (std::string problem = g_tempFolder.Make(temporary); !problem.empty()) return problem;
+    SetModuleCopyFolder(g_tempFolder.Path());
     RegisterSystemClasses();
     return {};
 }
 
-void EndSession() {
-    std::error_code ignored;
-    if (!g_tempFolder.empty()) std::filesystem::remove_all(g_tempFolder, ignored);
-}
+void EndSession() { g_tempFolder.Remove(); }
 
 }  // namespace plat
