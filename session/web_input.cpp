@@ -1,6 +1,10 @@
 #include "web_input.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "display/text_encoding.h"
+#include "user/controls/listbox_data.h"
 #include "user/input.h"
 #include "user/window.h"
 
@@ -34,6 +38,15 @@ std::optional<plat::input::Key> KeyOf(const std::string& name) {
     return std::nullopt;
 }
 
+// The list box that shows a list or combo box's entries: the window itself, or the combo box's
+// list child.
+plat::Window* ListOf(plat::Window& window) {
+    if (window.className == "LISTBOX") return &window;
+    for (HWND child : window.children)
+        if (plat::Window* record = plat::FindWindowRecord(child); record && record->className == "LISTBOX") return record;
+    return nullptr;
+}
+
 // The length of the UTF-8 sequence that starts with this byte (1 for a stray byte).
 std::size_t SequenceLength(unsigned char lead) {
     if (lead >= 0xF0) return 4;
@@ -54,16 +67,25 @@ bool Perform(const std::string& action, plat::Window* window, const json& input)
     if (action == "select") {
         auto index = input.find("index");
         if (index == input.end() || !index->is_number_integer()) throw Malformed{"select needs an index"};
-        bool doubleClick = input.value("double", false);
+        auto doubleClick = input.find("double");
+        if (doubleClick != input.end() && !doubleClick->is_boolean()) throw Malformed{"double must be true or false"};
+        if (index->get<std::int64_t>() < 0 || index->get<std::int64_t>() > std::numeric_limits<int>::max())
+            throw Malformed{"index out of range"};
+        const int entry = static_cast<int>(index->get<std::int64_t>());
         if (!window || !IsClass(*window, {"COMBOBOX", "LISTBOX"})) return false;
+        // An entry that the list does not have is no input at all.
+        plat::Window* list = ListOf(*window);
+        if (!list || static_cast<std::size_t>(entry) >= plat::ListBoxDataOf(*list).entries.size()) return false;
         // A combo box's list is clicked through the combo box, which moves the focus to its
         // edit field first, as the mouse does.
         if (plat::Window* parent = plat::FindWindowRecord(window->parent); parent && parent->className == "COMBOBOX")
             window = parent;
-        return plat::input::SelectEntry(window->handle, index->get<int>(), doubleClick);
+        return plat::input::SelectEntry(window->handle, entry, doubleClick != input.end() && doubleClick->get<bool>());
     }
     if (action == "key") {
-        auto key = KeyOf(input.value("key", std::string()));
+        auto name = input.find("key");
+        if (name == input.end() || !name->is_string()) throw Malformed{"key needs a name"};
+        auto key = KeyOf(name->get<std::string>());
         if (!key) throw Malformed{"no such key"};
         return window && !window->IsChild() && plat::input::PressKey(window->handle, *key);
     }
@@ -93,6 +115,9 @@ InputOutcome ApplyInput(const json& input) {
         return {false, Perform(input["action"].get<std::string>(), window, input), {}};
     } catch (const Malformed& error) {
         return {true, false, error.what};
+    } catch (const nlohmann::json::exception& error) {
+        // Whatever slips past the checks above is still the request's fault, not the server's.
+        return {true, false, error.what()};
     }
 }
 
