@@ -10,8 +10,10 @@ const ES_MULTILINE = 0x4;
 const ES_UPPERCASE = 0x8;
 const ES_LOWERCASE = 0x10;
 const ES_PASSWORD = 0x20;
+const ES_AUTOHSCROLL = 0x80;
 const ES_READONLY = 0x800;
 const WS_BORDER = 0x00800000;
+const WS_HSCROLL = 0x00100000;
 
 export class Edit extends View {
   create(data) {
@@ -44,6 +46,9 @@ export class Edit extends View {
     this.el.classList.toggle('bordered', (style & WS_BORDER) !== 0);
     this.field.classList.toggle('upper', (style & ES_UPPERCASE) !== 0);
     this.field.classList.toggle('lower', (style & ES_LOWERCASE) !== 0);
+    // A multiline edit that neither scrolls sideways nor has a horizontal scroll bar wraps its
+    // lines at the control's width, as on Windows.
+    this.field.classList.toggle('wraps', this.multiline && (style & (ES_AUTOHSCROLL | WS_HSCROLL)) === 0);
     this.field.style.textAlign = style & ES_CENTER ? 'center' : style & ES_RIGHT ? 'right' : 'left';
     this.field.readOnly = (style & ES_READONLY) !== 0;
     this.field.disabled = !data.enabled;
