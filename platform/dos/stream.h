@@ -5,12 +5,16 @@
 #include "dos/dos_time.h"
 #include "dos/unique_fd.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace dos {
+
+// How many host bytes a read takes at a time: large enough that reading a configuration file
+// of many megabytes costs few host reads.
+inline constexpr std::size_t kReadAhead = 64 * 1024;
 
 struct FILE {
     UniqueFd fd;
@@ -19,9 +23,11 @@ struct FILE {
     bool canWrite = false;
     bool text = true;
 
-    // Host bytes read ahead and not yet taken, and bytes written and not yet on the host.
-    std::vector<char> readBuffer;
+    // Host bytes read ahead (readBuffer[readPosition, readEnd) not yet taken), and bytes
+    // written and not yet on the host.
+    std::unique_ptr<char[]> readBuffer;
     std::size_t readPosition = 0;
+    std::size_t readEnd = 0;
     std::string writeBuffer;
     std::optional<int> pushedBack;
 
@@ -37,12 +43,21 @@ struct FILE {
     void DropReadAhead();
     // One character as the program sees it (text mode: CR dropped, Ctrl-Z ends the file).
     int GetChar();
+    // Takes the rest of a line from the bytes read ahead, as GetChar would one by one, into
+    // line[length, room): stops after a line feed (true), at Ctrl-Z in text mode, or when
+    // the room or the buffered bytes run out. Only when CanTakeBuffered().
+    bool TakeBuffered(char* line, std::size_t room, std::size_t& length);
+    bool CanTakeBuffered() const
+    {
+        return canRead && !pushedBack && !atEnd && writeBuffer.empty() && readPosition < readEnd;
+    }
     // The program's bytes, text mode turning "\n" into CR LF. False when the stream cannot
     // write, or the fault seam fails this write.
     bool Put(std::string_view bytes);
 
 private:
     int GetRawByte();
+    bool Refill();
 };
 
 // The open stream whose host handle fileno gave, or null.

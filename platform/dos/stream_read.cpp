@@ -1,34 +1,68 @@
 // Reading streams: fgetc, fgets, fread, fscanf_word.
 #include "dos/stream.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace dos {
 namespace {
 
-constexpr std::size_t kReadAhead = 4096;
 constexpr int kCtrlZ = 0x1A;
+
+// The first byte in [from, to) that text mode cannot pass on as it is: a line feed, a CR
+// or Ctrl-Z; `to` when there is none.
+const char* FindTextStop(const char* from, const char* to)
+{
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
+    for (; to - from >= 16; from += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn)),
+                                           _mm_cmpeq_epi8(bytes, ctrlZ));
+        if (const int mask = _mm_movemask_epi8(stops))
+            return from + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    for (; from < to; ++from) {
+        if (*from == '\n' || *from == '\r' || *from == kCtrlZ)
+            return from;
+    }
+    return to;
+}
 
 }  // namespace
 
+bool FILE::Refill()
+{
+    if (!readBuffer)
+        readBuffer = std::make_unique_for_overwrite<char[]>(kReadAhead);
+    readPosition = 0;
+    readEnd = 0;
+    ssize_t count;
+    do {
+        count = ::read(fd.Get(), readBuffer.get(), kReadAhead);
+    } while (count < 0 && errno == EINTR);
+    if (count < 0)
+        failed = true;
+    if (count <= 0)
+        return false;
+    readEnd = static_cast<std::size_t>(count);
+    return true;
+}
+
 int FILE::GetRawByte()
 {
-    if (readPosition == readBuffer.size()) {
-        readBuffer.resize(kReadAhead);
-        readPosition = 0;
-        ssize_t count;
-        do {
-            count = ::read(fd.Get(), readBuffer.data(), readBuffer.size());
-        } while (count < 0 && errno == EINTR);
-        readBuffer.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
-        if (count < 0)
-            failed = true;
-        if (count <= 0)
-            return EOF;
-    }
+    if (readPosition == readEnd && !Refill())
+        return EOF;
     return static_cast<unsigned char>(readBuffer[readPosition++]);
 }
 
@@ -64,14 +98,58 @@ int FILE::GetChar()
     }
 }
 
+bool FILE::TakeBuffered(char* line, std::size_t room, std::size_t& length)
+{
+    const char* from = readBuffer.get() + readPosition;
+    const char* const end = readBuffer.get() + readEnd;
+    bool lineEnded = false;
+    while (length < room && from < end) {
+        const char* const window = from + std::min<std::size_t>(room - length, static_cast<std::size_t>(end - from));
+        const char* stop;
+        if (text) {
+            stop = FindTextStop(from, window);
+        } else {
+            stop = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(window - from)));
+            if (!stop)
+                stop = window;
+        }
+        std::memcpy(line + length, from, static_cast<std::size_t>(stop - from));
+        length += static_cast<std::size_t>(stop - from);
+        from = stop;
+        if (stop == window)
+            break;
+        const char c = *from++;
+        if (c == '\n') {
+            line[length++] = '\n';
+            lineEnded = true;
+            break;
+        }
+        if (c == kCtrlZ) {
+            atEnd = true;
+            break;
+        }
+        // A CR: dropped, and the line goes on.
+    }
+    readPosition = static_cast<std::size_t>(from - readBuffer.get());
+    return lineEnded;
+}
+
 int fgetc(FILE* stream) { return stream ? stream->GetChar() : EOF; }
 
 char* fgets(char* buffer, int size, FILE* stream)
 {
     if (!buffer || !stream || size <= 0)
         return nullptr;
-    int length = 0;
-    while (length < size - 1) {
+    const auto room = static_cast<std::size_t>(size - 1);
+    std::size_t length = 0;
+    while (length < room) {
+        // The bytes read ahead go over in bulk; whatever else is in the way (a character
+        // put back, an empty buffer, the end, writes to flush) one character at a time.
+        if (stream->CanTakeBuffered()) {
+            if (stream->TakeBuffered(buffer, room, length))
+                break;
+            continue;
+        }
         const int c = stream->GetChar();
         if (c == EOF)
             break;

@@ -20,7 +20,7 @@ bool FILE::Put(std::string_view bytes)
         failed = true;
         return false;
     }
-    if (!readBuffer.empty() || pushedBack)
+    if (readEnd != 0 || pushedBack)
         DropReadAhead();
     atEnd = false;
     if (text) {

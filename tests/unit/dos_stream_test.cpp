@@ -1,5 +1,6 @@
 // Buffered streams: text mode as the run-time library of the era has it, binary mode, the
 // open modes, and the read-only rule.
+#include "dos/stream.h"
 #include "dos_test_machine.h"
 
 #include <sys/stat.h>
@@ -17,10 +18,10 @@ protected:
     TempMachine machine = TempMachine::Bare();
 };
 
-std::vector<std::string> ReadLines(const char* path, int size)
+std::vector<std::string> ReadLines(const char* path, int size, const char* mode = "rt")
 {
     std::vector<std::string> lines;
-    dos::FILE* file = dos::fopen(path, "rt");
+    dos::FILE* file = dos::fopen(path, mode);
     if (!file)
         return lines;
     std::vector<char> buffer(static_cast<std::size_t>(size));
@@ -217,6 +218,154 @@ TEST_F(DosStreamTest, LargeWritesAndReadsCrossTheBuffers)
     dos::fclose(file);
     EXPECT_EQ(back, text);
     EXPECT_EQ(std::filesystem::file_size(machine.C("BIG.TXT")), text.size() + 3000);
+}
+
+// Reading line by line across the read-ahead: whatever the bytes and wherever they fall, fgets
+// gives what the run-time library of the era gives (text mode: every CR dropped, Ctrl-Z the
+// end; binary mode: the bytes as they are), at most size - 1 characters at a time.
+std::vector<std::string> ExpectedLines(std::string_view bytes, int size, bool text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : bytes) {
+        if (text && c == '\x1A')
+            break;
+        if (text && c == '\r')
+            continue;
+        line += c;
+        if (c == '\n' || line.size() == static_cast<std::size_t>(size - 1)) {
+            lines.push_back(line);
+            line.clear();
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+// Exactly `count` bytes of CR LF lines, to put the bytes that follow where a case wants them.
+std::string LinesOf(std::size_t count)
+{
+    std::string text;
+    for (int i = 0; text.size() + 40 < count; ++i)
+        text += "key" + std::to_string(i) + "=" + std::string(static_cast<std::size_t>(i % 23), 'v') + "\r\n";
+    text += std::string(count - text.size() - 2, 'p') + "\r\n";
+    return text;
+}
+
+struct FgetsCase {
+    const char* name;
+    std::string bytes;
+    std::vector<int> sizes;
+};
+
+void PrintTo(const FgetsCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<FgetsCase> FgetsCases()
+{
+    const std::size_t ahead = dos::kReadAhead;
+    return {
+        {"CR the last byte of a read, its LF the first of the next", LinesOf(ahead - 2) + "x\r\nnext\r\n", {126, 2}},
+        {"CR the first byte of a read", LinesOf(ahead - 2) + "ab\r\nnext\r\n", {126}},
+        {"CR CR LF across two reads", LinesOf(ahead - 2) + "w\r\r\nnext\r\n", {126}},
+        {"Ctrl-Z the first byte of a read", LinesOf(ahead) + "\x1A" "never\r\n", {126}},
+        {"Ctrl-Z in the middle of a line", "abc\x1A" "def\r\nghi\r\n", {126, 3}},
+        {"Ctrl-Z in the middle of a line of the second read", LinesOf(ahead + 10) + "abc\x1A" "def\r\n", {126}},
+        {"lines longer than the limit", "0123456789\r\nabcd\r\nxy\r\n", {5, 4, 2}},
+        {"a line longer than the read-ahead", std::string(2 * ahead + 5, 'L') + "\r\nend\r\n",
+         {126, static_cast<int>(3 * ahead)}},
+        {"the limit reached at a CR", std::string(125, 'c') + "\r\n" + std::string(124, 'd') + "\r\r\n", {126}},
+        {"a last line without a line feed", "a\r\nlast", {126, 2}},
+        {"CR CR LF and lone CRs", "a\r\r\nb\rc\r\n\r\rend\r", {126, 3}},
+        {"a line feed without CR", "unix\nline\n", {126}},
+        {"an empty file", "", {126}},
+        {"only Ctrl-Z", "\x1A\r\n", {126}},
+        {"binary bytes", "\x01\xFF\r\x1A\n\x02", {126}},
+    };
+}
+
+class FgetsTest : public DosStreamTest, public ::testing::WithParamInterface<FgetsCase> {};
+
+TEST_P(FgetsTest, GivesWhatCharacterByCharacterReadingGives)
+{
+    const FgetsCase& c = GetParam();
+    WriteHostFile(machine.C("CASE.INI"), c.bytes);
+    for (int size : c.sizes) {
+        EXPECT_EQ(ReadLines("C:\\CASE.INI", size, "rt"), ExpectedLines(c.bytes, size, true)) << "text, size " << size;
+        EXPECT_EQ(ReadLines("C:\\CASE.INI", size, "rb"), ExpectedLines(c.bytes, size, false)) << "binary, size " << size;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FgetsTest, ::testing::ValuesIn(FgetsCases()));
+
+TEST_F(DosStreamTest, FgetsAfterWhatOtherCallsLeft)
+{
+    // The blank that ended a word is the first character of the next line read.
+    WriteHostFile(machine.C("WORDS.INI"), "C:\\VARNOCK rest\r\nnext\r\n");
+    dos::FILE* file = dos::fopen("C:\\WORDS.INI", "r");
+    char word[100], line[100];
+    ASSERT_EQ(dos::fscanf_word(file, word, sizeof word), 1);
+    ASSERT_NE(dos::fgets(line, sizeof line, file), nullptr);
+    EXPECT_STREQ(line, " rest\n");
+    ASSERT_NE(dos::fgets(line, sizeof line, file), nullptr);
+    EXPECT_STREQ(line, "next\n");
+    EXPECT_EQ(dos::fgets(line, sizeof line, file), nullptr);
+    EXPECT_EQ(dos::feof(file), 1);
+    EXPECT_EQ(dos::fgets(line, sizeof line, file), nullptr);  // the end stays the end
+    dos::fclose(file);
+
+    // Past a Ctrl-Z nothing is read, whatever follows it.
+    WriteHostFile(machine.C("STOP.INI"), "one\r\n\x1A" "two\r\n");
+    file = dos::fopen("C:\\STOP.INI", "r");
+    ASSERT_NE(dos::fgets(line, sizeof line, file), nullptr);
+    EXPECT_EQ(dos::fgets(line, sizeof line, file), nullptr);
+    EXPECT_EQ(dos::fgets(line, sizeof line, file), nullptr);
+    EXPECT_EQ(dos::fgetc(file), EOF);
+    dos::fclose(file);
+
+    // A stream that cannot read gives no line and says so.
+    file = dos::fopen("C:\\STOP.INI", "a");
+    EXPECT_EQ(dos::fgets(line, sizeof line, file), nullptr);
+    EXPECT_EQ(dos::ferror(file), 1);
+    dos::fclose(file);
+}
+
+TEST_F(DosStreamTest, FgetsAroundWritesToTheSameStream)
+{
+    // A write after a read lands right after what the program has read, not after what was
+    // read ahead; the next read goes on after the write.
+    std::string text;
+    for (int i = 0; i < 10000; ++i)
+        text += "line " + std::to_string(10000 + i) + "\r\n";
+    WriteHostFile(machine.C("BIG.INI"), text);
+    dos::FILE* file = dos::fopen("C:\\BIG.INI", "r+");
+    ASSERT_NE(file, nullptr);
+    char line[100];
+    ASSERT_NE(dos::fgets(line, sizeof line, file), nullptr);
+    EXPECT_STREQ(line, "line 10000\n");
+    EXPECT_EQ(dos::fputs("LINE", file), 0);
+    ASSERT_NE(dos::fgets(line, sizeof line, file), nullptr);
+    EXPECT_STREQ(line, " 10001\n");
+    ASSERT_NE(dos::fgets(line, sizeof line, file), nullptr);
+    EXPECT_STREQ(line, "line 10002\n");
+    EXPECT_EQ(dos::fputs("changed\n", file), 0);  // over most of "line 10003\r\n"
+    ASSERT_NE(dos::fgets(line, sizeof line, file), nullptr);
+    EXPECT_STREQ(line, "3\n");
+    ASSERT_NE(dos::fgets(line, sizeof line, file), nullptr);
+    EXPECT_STREQ(line, "line 10004\n");
+    EXPECT_EQ(dos::fclose(file), 0);
+    text.replace(12, 4, "LINE");
+    text.replace(36, 9, "changed\r\n");
+    EXPECT_EQ(ReadHostFile(machine.C("BIG.INI")), text);
+
+    // "a+" writes at the end: a read after a write finds nothing more.
+    file = dos::fopen("C:\\BIG.INI", "a+");
+    ASSERT_NE(dos::fgets(line, sizeof line, file), nullptr);
+    EXPECT_STREQ(line, "line 10000\n");
+    dos::fputs("last\n", file);
+    EXPECT_EQ(dos::fgets(line, sizeof line, file), nullptr);
+    EXPECT_EQ(dos::fclose(file), 0);
+    EXPECT_EQ(ReadHostFile(machine.C("BIG.INI")), text + "last\r\n");
 }
 
 }  // namespace
