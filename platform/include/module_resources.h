@@ -36,11 +36,29 @@ struct IconResource {
     std::size_t size;
 };
 
+// One item of a menu: a command (its id), a popup with items of its own, or a separator.
+struct MenuItemTemplate {
+    const char* text;       // never null; "" for a separator
+    uint16_t id;            // 0 for popups and separators
+    uint16_t flags;         // MF_POPUP, MF_SEPARATOR, MF_GRAYED, MF_DISABLED, MF_CHECKED, ...
+    const MenuItemTemplate* items;  // a popup's items; null otherwise
+    std::size_t itemCount;
+};
+
+// A menu bar: its items, most of them popups.
+struct MenuTemplate {
+    const char* name;       // as the script spells it; looked up without regard to case
+    const MenuItemTemplate* items;
+    std::size_t itemCount;
+};
+
 struct ResourceTable {
     const DialogTemplate* dialogs;
     std::size_t dialogCount;
     const IconResource* icons;
     std::size_t iconCount;
+    const MenuTemplate* menus;
+    std::size_t menuCount;
 };
 
 }  // namespace res

@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"D DIALOG 0, 0, 1, 1\nBEGIN\n PUSHBUTTON \"OK\", 1, 0, 0, 1, 1\n", 4, "has no END"},
         ErrorCase{"D DIALOG 0, 0, 1, 1\nPUSHBUTTON \"OK\", 1, 0, 0, 1, 1\nEND", 2, "expected BEGIN"},
         ErrorCase{"Main DIALOG 0, 0, 1, 1 BEGIN END\nMAIN DIALOG 0, 0, 1, 1 BEGIN END", 2, "already defined on line 1"},
-        ErrorCase{"M MENU BEGIN END", 1, "unsupported resource type 'MENU'"},
+        ErrorCase{"B BITMAP \"b.bmp\"", 1, "unsupported resource type 'BITMAP' (only DIALOG, ICON and MENU are)"},
         ErrorCase{"D DIALOG 0, 0, 1, 1\nMENU Main\nBEGIN END", 2, "menus are not supported"},
         ErrorCase{"#define IDD_MAIN 100\nIDD_MAIN DIALOG 0, 0, 1, 1 BEGIN END", 2, "numeric resource ids"},
         ErrorCase{"D DIALOG 0, 40000, 1, 1 BEGIN END", 1, "y 40000 is out of range"},

@@ -100,6 +100,21 @@ constexpr std::array<std::string_view, 7> kLoadOptions = {
 
 constexpr uint32_t kChildVisible = WS_CHILD | WS_VISIBLE;
 
+// The options that may follow a MENUITEM or POPUP, and the item flags they stand for.
+struct MenuOption {
+    std::string_view keyword;
+    uint16_t flag;
+};
+
+constexpr std::array<MenuOption, 6> kMenuOptions = {{
+    {"GRAYED", MF_GRAYED},
+    {"INACTIVE", MF_DISABLED},
+    {"CHECKED", MF_CHECKED},
+    {"MENUBARBREAK", MF_MENUBARBREAK},
+    {"MENUBREAK", MF_MENUBREAK},
+    {"HELP", MF_HELP},
+}};
+
 class Parser {
 public:
     Parser(std::string_view text, const std::filesystem::path& path) {
@@ -135,6 +150,10 @@ private:
     void dialog(const Token& name);
     void control(Dialog& dialog);
     void icon(const Token& name);
+    void menu(const Token& name);
+    std::vector<MenuItem> menuItems(const std::string& what);
+    MenuItem menuItem();
+    uint16_t menuOptions();
     void skipLoadOptions();
     void checkUnique(std::map<std::string, int>& seen, const Token& name, std::string_view kind);
 
@@ -153,7 +172,7 @@ private:
     std::deque<Token> m_pending;
     std::optional<Token> m_lookahead;
     Script m_script;
-    std::map<std::string, int> m_dialogNames, m_iconNames;
+    std::map<std::string, int> m_dialogNames, m_iconNames, m_menuNames;
 };
 
 void Parser::fail(const Token& at, const std::string& message) const {
@@ -315,7 +334,8 @@ void Parser::resource() {
     const Token type = take();
     if (type.kind == TokenKind::Identifier && iequals(type.text, "DIALOG")) dialog(name);
     else if (type.kind == TokenKind::Identifier && iequals(type.text, "ICON")) icon(name);
-    else fail(type, "unsupported resource type " + describe(type) + " (only DIALOG and ICON are)");
+    else if (type.kind == TokenKind::Identifier && iequals(type.text, "MENU")) menu(name);
+    else fail(type, "unsupported resource type " + describe(type) + " (only DIALOG, ICON and MENU are)");
 }
 
 void Parser::skipLoadOptions() {
@@ -420,6 +440,71 @@ void Parser::icon(const Token& name) {
     if (bytes->size() < 22 || at(0) != 0 || at(1) != 0 || at(2) != 1 || at(3) != 0 || (at(4) | at(5)) == 0)
         fail(file, "'" + path.string() + "' is not an .ICO file");
     m_script.icons.push_back({name.text, std::vector<uint8_t>(bytes->begin(), bytes->end())});
+}
+
+void Parser::menu(const Token& name) {
+    checkUnique(m_menuNames, name, "menu");
+    skipLoadOptions();
+    Menu m;
+    m.name = name.text;
+    m.items = menuItems("menu '" + m.name + "'");
+    m_script.menus.push_back(std::move(m));
+}
+
+std::vector<MenuItem> Parser::menuItems(const std::string& what) {
+    if (!acceptKeyword("BEGIN") && !acceptPunct("{"))
+        fail(peek(), "expected BEGIN or '{' to open " + what + ", found " + describe(peek()));
+    std::vector<MenuItem> items;
+    while (!acceptKeyword("END") && !acceptPunct("}")) {
+        if (peek().kind == TokenKind::End) fail(peek(), what + " has no END");
+        items.push_back(menuItem());
+    }
+    return items;
+}
+
+MenuItem Parser::menuItem() {
+    const Token keyword = take();
+    MenuItem item;
+    if (keyword.kind == TokenKind::Identifier && iequals(keyword.text, "POPUP")) {
+        item.text = string("POPUP");
+        item.flags = MF_POPUP | menuOptions();
+        item.items = menuItems("popup '" + item.text + "'");
+        // Windows shows an empty popup as a drop-down with nothing in it, which no program means.
+        if (item.items.empty()) fail(keyword, "popup '" + item.text + "' has no items");
+        return item;
+    }
+    if (keyword.kind == TokenKind::Identifier && iequals(keyword.text, "MENUITEM")) {
+        if (acceptKeyword("SEPARATOR")) {
+            item.flags = MF_SEPARATOR;
+            return item;
+        }
+        item.text = string("MENUITEM");
+        expectPunct(",", "the menu item's text");
+        item.id = word("menu item id", -32768);
+        item.flags = menuOptions();
+        return item;
+    }
+    fail(keyword, "expected MENUITEM or POPUP, found " + describe(keyword));
+}
+
+// Options follow a comma; between themselves, rc takes commas or blanks alike.
+uint16_t Parser::menuOptions() {
+    uint16_t flags = 0;
+    for (;;) {
+        const bool comma = acceptPunct(",");
+        const MenuOption* found = nullptr;
+        if (peek().kind == TokenKind::Identifier)
+            for (const MenuOption& option : kMenuOptions)
+                if (iequals(peek().text, option.keyword)) found = &option;
+        if (!found) {
+            if (comma)
+                fail(peek(), "expected a menu option (GRAYED, INACTIVE, CHECKED, MENUBARBREAK, MENUBREAK or HELP), found " +
+                                 describe(peek()));
+            return flags;
+        }
+        take();
+        flags |= found->flag;
+    }
 }
 
 std::string Parser::string(std::string_view what) {

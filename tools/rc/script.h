@@ -1,5 +1,5 @@
-// What a resource script describes, after parsing: the dialog templates and icons of one
-// module, with every text already in code page 1252. The writer turns this into the C++ data
+// What a resource script describes, after parsing: the dialog templates, icons and menus of
+// one module, with every text already in code page 1252. The writer turns this into the C++ data
 // of module_resources.h.
 #pragma once
 
@@ -34,9 +34,23 @@ struct Icon {
     std::vector<uint8_t> data;
 };
 
+// A command, a popup (MF_POPUP, with items of its own) or a separator (MF_SEPARATOR).
+struct MenuItem {
+    std::string text;
+    uint16_t id = 0;
+    uint16_t flags = 0;
+    std::vector<MenuItem> items;
+};
+
+struct Menu {
+    std::string name;
+    std::vector<MenuItem> items;
+};
+
 struct Script {
     std::vector<Dialog> dialogs;
     std::vector<Icon> icons;
+    std::vector<Menu> menus;
 };
 
 // A compile error, reported as FILE:LINE like a compiler so editors and build logs link to it.

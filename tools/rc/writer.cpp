@@ -62,6 +62,30 @@ void writeIconData(std::string& out, const Icon& icon, std::size_t index) {
     out += "\n};\n\n";
 }
 
+// Writes the items of a menu or popup as an array, each popup's own items before it (C++ wants
+// an array defined before it is named); returns the array's name. `path` makes names unique:
+// the menu's index, then the position of each popup on the way down. Item texts stay out of
+// the comments, where a line end or a final backslash in them would break the source.
+std::string writeMenuItems(std::string& out, const std::vector<MenuItem>& items, const std::string& path,
+                           const std::string& menuName) {
+    std::vector<std::string> children(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (!items[i].items.empty())
+            children[i] = writeMenuItems(out, items[i].items, path + "_" + std::to_string(i), menuName);
+    const std::string name = "kMenuItems" + path;
+    out += "// " + menuName + (path.find('_') == std::string::npos ? "" : ", popup " + path.substr(path.find('_') + 1)) + "\n";
+    out += "const res::MenuItemTemplate " + name + "[] = {\n";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const MenuItem& item = items[i];
+        char flags[16];
+        std::snprintf(flags, sizeof flags, "0x%04X", item.flags);
+        out += "    {" + literal(item.text) + ", " + std::to_string(item.id) + ", " + flags + ", " +
+               (children[i].empty() ? std::string("nullptr, 0") : array(children[i], item.items.size())) + "},\n";
+    }
+    out += "};\n\n";
+    return name;
+}
+
 }  // namespace
 
 std::string writeResourceSource(const Script& script, std::string_view scriptName) {
@@ -99,8 +123,21 @@ std::string writeResourceSource(const Script& script, std::string_view scriptNam
         }
         out += "};\n\n";
     }
+    if (!script.menus.empty()) {
+        std::vector<std::string> menuItems;
+        for (std::size_t i = 0; i < script.menus.size(); ++i)
+            menuItems.push_back(script.menus[i].items.empty()
+                                    ? std::string("nullptr, 0")
+                                    : array(writeMenuItems(out, script.menus[i].items, std::to_string(i),
+                                                           script.menus[i].name),
+                                            script.menus[i].items.size()));
+        out += "const res::MenuTemplate kMenus[] = {\n";
+        for (std::size_t i = 0; i < script.menus.size(); ++i)
+            out += "    {" + literal(script.menus[i].name) + ", " + menuItems[i] + "},\n";
+        out += "};\n\n";
+    }
     out += "const res::ResourceTable kTable = {" + array("kDialogs", script.dialogs.size()) + ", " +
-           array("kIcons", script.icons.size()) + "};\n\n";
+           array("kIcons", script.icons.size()) + ", " + array("kMenus", script.menus.size()) + "};\n\n";
     out += "}  // namespace\n\n";
     out += "extern \"C\" __attribute__((visibility(\"default\"))) const res::ResourceTable* ModuleResources() {\n"
            "    return &kTable;\n"

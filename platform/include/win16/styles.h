@@ -108,6 +108,24 @@
 #define SW_MINIMIZE 6
 #define SW_RESTORE 9
 
+// Menu items: the flags of an item (MF_BYCOMMAND and MF_BYPOSITION say how a call names it).
+#define MF_STRING 0x0000
+#define MF_ENABLED 0x0000
+#define MF_BYCOMMAND 0x0000
+#define MF_GRAYED 0x0001
+#define MF_DISABLED 0x0002
+#define MF_UNCHECKED 0x0000
+#define MF_CHECKED 0x0008
+#define MF_POPUP 0x0010
+#define MF_MENUBARBREAK 0x0020
+#define MF_MENUBREAK 0x0040
+#define MF_BYPOSITION 0x0400
+#define MF_SEPARATOR 0x0800
+#define MF_HELP 0x4000
+
+#define SIZE_RESTORED 0
+#define SIZE_MAXIMIZED 2
+
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
 
