@@ -45,6 +45,9 @@ bool InstallStopSignals() {
 // Time for the answers to the page's waiting requests, which tell it that the session ended,
 // to leave before the server closes.
 constexpr auto kFarewell = std::chrono::milliseconds(300);
+// The orderly stop takes the session lock, which a program at work holds for as long as it
+// works: a stop that has not ended the process by then ends it at once.
+constexpr auto kStopLimit = std::chrono::milliseconds(900);
 }  // namespace
 
 int RunWebDisplay(std::unique_lock<std::mutex>& lock, const std::filesystem::path& machine) {
@@ -70,6 +73,12 @@ int RunWebDisplay(std::unique_lock<std::mutex>& lock, const std::filesystem::pat
         char byte;
         while (::read(g_stopPipe[0], &byte, 1) < 0 && errno == EINTR) {
         }
+        std::thread([] {
+            std::this_thread::sleep_for(kStopLimit);
+            static constexpr char kBusy[] = "win: a program was still at work; the session was ended at once\n";
+            [[maybe_unused]] auto written = ::write(STDERR_FILENO, kBusy, sizeof kBusy - 1);
+            ::_exit(130);
+        }).detach();
         std::lock_guard<std::mutex> guard(plat::TheScheduler().Mutex());
         stopRequested = true;
         watch.End();

@@ -5,25 +5,51 @@
 namespace session {
 
 void ScreenChannel::PublishIdle(PublishedScreen screen, bool last) {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    if (screen.version > m_idle.version) {
-        if (m_busy.version <= screen.version) m_busy = PublishedScreen();
-        m_idle = std::move(screen);
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        if (screen.version > m_idle.version) {
+            if (m_busy.version <= screen.version) m_busy = PublishedScreen();
+            m_idle = std::move(screen);
+        }
+        m_over = m_over || last;
+        m_published.notify_all();
     }
-    m_over = m_over || last;
-    m_published.notify_all();
+    Tell();
 }
 
 void ScreenChannel::PublishBusy(PublishedScreen screen, Clock::time_point visibleFrom) {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    if (screen.version <= std::max(m_idle.version, m_busy.version)) return;
-    m_busy = std::move(screen);
-    m_busyFrom = visibleFrom;
-    m_published.notify_all();
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        if (screen.version <= std::max(m_idle.version, m_busy.version)) return;
+        m_busy = std::move(screen);
+        m_busyFrom = visibleFrom;
+        m_published.notify_all();
+    }
+    Tell();
+}
+
+void ScreenChannel::SetListener(std::function<void()> listener) {
+    std::lock_guard<std::mutex> guard(m_listenerMutex);
+    m_listener = std::move(listener);
+}
+
+void ScreenChannel::Tell() {
+    std::lock_guard<std::mutex> guard(m_listenerMutex);
+    if (m_listener) m_listener();
 }
 
 const PublishedScreen& ScreenChannel::NewestAt(Clock::time_point now) const {
     return m_busy.version != 0 && m_busyFrom <= now ? m_busy : m_idle;
+}
+
+std::optional<PublishedScreen> ScreenChannel::Look(std::uint64_t known, Clock::time_point now,
+                                                   Clock::time_point* visibleAt) const {
+    const PublishedScreen& newest = NewestAt(now);
+    if (m_over || newest.version > known) return newest;
+    // A screen of work that the page may not see yet becomes news by itself when its time
+    // comes.
+    *visibleAt = m_busy.version != 0 && m_busyFrom > now ? m_busyFrom : Clock::time_point::max();
+    return std::nullopt;
 }
 
 std::optional<PublishedScreen> ScreenChannel::WaitForScreen(const std::function<std::uint64_t()>& known,
@@ -31,15 +57,17 @@ std::optional<PublishedScreen> ScreenChannel::WaitForScreen(const std::function<
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         Clock::time_point now = Clock::now();
-        const PublishedScreen& newest = NewestAt(now);
-        if (m_over || newest.version > known()) return newest;
+        Clock::time_point visibleAt;
+        if (auto screen = Look(known(), now, &visibleAt)) return screen;
         if (now >= deadline) return std::nullopt;
-        // A screen of work that the page may not see yet becomes news by itself when its time
-        // comes.
-        Clock::time_point until = deadline;
-        if (m_busy.version != 0 && m_busyFrom > now) until = std::min(until, m_busyFrom);
-        m_published.wait_until(lock, until);
+        m_published.wait_until(lock, std::min(deadline, visibleAt));
     }
+}
+
+std::optional<PublishedScreen> ScreenChannel::NewerThan(std::uint64_t known, Clock::time_point* visibleAt) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    Clock::time_point ignored;
+    return Look(known, Clock::now(), visibleAt ? visibleAt : &ignored);
 }
 
 PublishedScreen ScreenChannel::Newest() {

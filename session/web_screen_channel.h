@@ -37,9 +37,19 @@ public:
                                                  Clock::time_point deadline);
     // The newest screen the page may see now.
     PublishedScreen Newest();
+    // Without waiting: the screen the page may see now when it is newer than `known` (or the
+    // session is over); else nothing, and *visibleAt is set to the time from which a screen of
+    // work already published becomes news by itself (the far future when there is none).
+    std::optional<PublishedScreen> NewerThan(std::uint64_t known, Clock::time_point* visibleAt);
+    // Called after every publication, on the publishing thread (which may hold the session
+    // lock): it must be quick. Empty to stop hearing of them.
+    void SetListener(std::function<void()> listener);
 
 private:
     const PublishedScreen& NewestAt(Clock::time_point now) const;
+    // With the mutex held.
+    std::optional<PublishedScreen> Look(std::uint64_t known, Clock::time_point now, Clock::time_point* visibleAt) const;
+    void Tell();
 
     std::mutex m_mutex;
     std::condition_variable m_published;
@@ -47,6 +57,8 @@ private:
     PublishedScreen m_busy;  // version 0 when no work is newer than the idle screen
     Clock::time_point m_busyFrom;
     bool m_over = false;
+    std::mutex m_listenerMutex;
+    std::function<void()> m_listener;
 };
 
 }  // namespace session

@@ -1,9 +1,12 @@
 #include "web_server.h"
 
-#include <httplib.h>
-
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
 #include <mutex>
+#include <thread>
 
 #include "kernel/scheduler.h"
 #include "web_assets.h"
@@ -20,37 +23,28 @@ constexpr const char* kLoopback = "127.0.0.1";
 // A long poll answers after this long even without news, well before browsers or proxies
 // give up on a quiet request.
 constexpr auto kLongPollLimit = std::chrono::seconds(25);
-// One page holds a long poll and a few short requests; each kept-alive connection holds a
-// thread while it lasts, so a few tabs need more threads than the library's default.
-constexpr std::size_t kServerThreads = 32;
-constexpr std::size_t kLargestRequest = 1 << 20;
 // Pages whose last input the server remembers; a page forgotten only gets a screen twice.
 constexpr std::size_t kPagesRemembered = 64;
-// An idle kept-alive connection holds its thread this long; the server's stop waits for it.
-constexpr time_t kKeepAliveSeconds = 1;
 
-void SendJson(httplib::Response& response, std::string text) {
-    response.set_header("Cache-Control", "no-store");
-    response.set_content(std::move(text), "application/json; charset=utf-8");
+HttpResponse Json(std::string text) {
+    return HttpResponse{200, "application/json; charset=utf-8", std::move(text), {{"Cache-Control", "no-store"}}};
 }
 
 // The screen's version goes in a header too, so that the page can leave unread an answer that
 // brings a screen it already shows.
-void SendScreen(httplib::Response& response, std::uint64_t version, std::string text) {
-    response.set_header("X-Screen-Version", std::to_string(version));
-    SendJson(response, std::move(text));
+HttpResponse Screen(std::uint64_t version, std::string text) {
+    HttpResponse response = Json(std::move(text));
+    response.headers.emplace_back("X-Screen-Version", std::to_string(version));
+    return response;
 }
 
-void Refuse(httplib::Response& response, int status, const char* why) {
-    response.status = status;
-    response.set_header("Cache-Control", "no-store");
-    response.set_content(std::string(why) + "\n", "text/plain; charset=utf-8");
+HttpResponse Refusal(int status, const std::string& why) {
+    return HttpResponse{status, "text/plain; charset=utf-8", why + "\n", {{"Cache-Control", "no-store"}}};
 }
 
-std::uint64_t SinceOf(const httplib::Request& request) {
-    if (!request.has_param("since")) return 0;
+std::uint64_t SinceOf(const HttpRequest& request) {
     try {
-        return std::stoull(request.get_param_value("since"));
+        return std::stoull(request.Query("since"));
     } catch (const std::exception&) {
         return 0;
     }
@@ -63,7 +57,7 @@ struct InputInProgress {
 };
 
 // The page's own requests all come from the one origin: the page that the token opened.
-httplib::Headers SecurityHeaders() {
+std::vector<std::pair<std::string, std::string>> SecurityHeaders() {
     return {{"X-Content-Type-Options", "nosniff"},
             {"Referrer-Policy", "no-referrer"},
             {"X-Frame-Options", "DENY"},
@@ -73,8 +67,95 @@ httplib::Headers SecurityHeaders() {
 }
 }  // namespace
 
+struct WebServer::Shared {
+    explicit Shared(ScreenWatch& watch) : watch(watch) {}
+
+    ScreenWatch& watch;
+
+    // The version that each page (by the id it chose) got in the answer to its last input: its
+    // long poll need not bring the same screen again.
+    std::mutex deliveredMutex;
+    std::map<std::string, std::uint64_t> delivered;
+
+    std::uint64_t Delivered(const std::string& page) {
+        std::lock_guard<std::mutex> guard(deliveredMutex);
+        auto it = delivered.find(page);
+        return it == delivered.end() ? 0 : it->second;
+    }
+
+    void RememberDelivered(const std::string& page, std::uint64_t version) {
+        std::lock_guard<std::mutex> guard(deliveredMutex);
+        if (delivered.size() >= kPagesRemembered && !delivered.count(page)) delivered.clear();
+        delivered[page] = version;
+    }
+
+    // Work that takes the session lock (inputs, icons) runs in order on a thread of its own,
+    // so that the server's thread never waits for a busy session.
+    std::mutex workMutex;
+    std::condition_variable workCondition;
+    std::deque<std::function<void()>> work;
+    bool stopping = false;
+
+    void Post(std::function<void()> job) {
+        std::lock_guard<std::mutex> guard(workMutex);
+        work.push_back(std::move(job));
+        workCondition.notify_one();
+    }
+
+    static void Work(std::shared_ptr<Shared> shared) {
+        std::unique_lock<std::mutex> lock(shared->workMutex);
+        for (;;) {
+            shared->workCondition.wait(lock, [&] { return shared->stopping || !shared->work.empty(); });
+            if (shared->stopping) return;
+            std::function<void()> job = std::move(shared->work.front());
+            shared->work.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+
+    // Input answers with the screen as the input left it, so the page shows the result of a
+    // click without waiting for its long poll to come round.
+    HttpResponse ApplyInputOf(const std::string& body, const std::string& page) {
+        json input = json::parse(body, nullptr, false);
+        std::unique_lock<std::mutex> lock(plat::TheScheduler().Mutex());
+        InputOutcome outcome;
+        if (!watch.Ended()) {
+            InputInProgress inProgress(watch);
+            plat::TheScheduler().WaitUntilIdle(lock);
+            watch.NoteIdle();
+            outcome = ApplyInput(input);
+            plat::TheScheduler().WaitUntilIdle(lock);
+        }
+        if (outcome.malformed) return Refusal(400, outcome.error);
+        std::uint64_t version = watch.Version();
+        if (!page.empty()) RememberDelivered(page, version);
+        // Other pages get the same screen at once.
+        watch.PublishIdleScreen();
+        std::string text = std::string("{\"taken\":") + (outcome.taken ? "true" : "false") +
+                           ",\"state\":" + *watch.IdleScreenText() + "}";
+        lock.unlock();
+        HttpResponse response = Screen(version, std::move(text));
+        response.headers.emplace_back("X-Input-Taken", outcome.taken ? "1" : "0");
+        return response;
+    }
+
+    static HttpResponse IconOf(const std::string& window) {
+        std::uintptr_t handle = 0;
+        try {
+            handle = std::stoull(window);
+        } catch (const std::exception&) {
+        }
+        std::lock_guard<std::mutex> lock(plat::TheScheduler().Mutex());
+        const res::IconResource* icon = StaticIcon(reinterpret_cast<HWND>(handle));
+        if (!icon) return Refusal(404, "no such icon");
+        return HttpResponse{200, "image/x-icon", std::string(reinterpret_cast<const char*>(icon->data), icon->size), {}};
+    }
+};
+
 WebServer::WebServer(ScreenWatch& watch, std::string token)
-    : m_watch(watch), m_token(std::move(token)), m_server(std::make_unique<httplib::Server>()) {}
+    : m_watch(watch), m_token(std::move(token)), m_shared(std::make_shared<Shared>(watch)) {}
 
 WebServer::~WebServer() { Stop(); }
 
@@ -82,140 +163,107 @@ std::string WebServer::Address() const {
     return "http://" + std::string(kLoopback) + ":" + std::to_string(m_port) + "/?token=" + m_token;
 }
 
-bool WebServer::Admits(const std::string& host, const std::string& path, const std::string& queryToken,
-                       const std::string& origin) const {
+bool WebServer::Admits(const HttpRequest& request) const {
     std::string port = ":" + std::to_string(m_port);
-    if (host != kLoopback + port && host != "localhost" + port) return false;
-    if (!origin.empty() && origin != "http://" + std::string(kLoopback) + port && origin != "http://localhost" + port)
+    if (request.host != kLoopback + port && request.host != "localhost" + port) return false;
+    if (!request.origin.empty() && request.origin != "http://" + std::string(kLoopback) + port &&
+        request.origin != "http://localhost" + port)
         return false;
-    if (path == "/") return SameToken(queryToken, m_token);
+    if (request.path == "/") return SameToken(request.Query("token"), m_token);
     std::string prefix = "/t/" + m_token + "/";
-    return path.size() >= prefix.size() && SameToken(path.substr(0, prefix.size()), prefix);
+    return request.path.size() >= prefix.size() && SameToken(request.path.substr(0, prefix.size()), prefix);
 }
 
 bool WebServer::Start() {
-    m_server->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
-    m_server->set_payload_max_length(kLargestRequest);
-    m_server->set_keep_alive_timeout(kKeepAliveSeconds);
-    // An answer goes out in two writes (head, then body); Nagle's algorithm would hold the
-    // second back until the browser acknowledged the first.
-    m_server->set_tcp_nodelay(true);
-    m_server->set_default_headers(SecurityHeaders());
-    m_server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-        std::string queryToken = request.has_param("token") ? request.get_param_value("token") : std::string();
-        if (Admits(request.get_header_value("Host"), request.path, queryToken, request.get_header_value("Origin")))
-            return httplib::Server::HandlerResponse::Unhandled;
-        Refuse(response, 403, "Forbidden: open the address that win printed, token and all.");
-        return httplib::Server::HandlerResponse::Handled;
-    });
-    AddRoutes();
-    m_port = m_server->bind_to_any_port(kLoopback);
-    if (m_port <= 0) return false;
-    m_listener = std::thread([this] { m_server->listen_after_bind(); });
+    m_http = std::make_unique<HttpServer>(
+        [this](const HttpRequest& request, HttpServer::Answer& answer) { Handle(request, answer); });
+    m_http->SetCommonHeaders(SecurityHeaders());
+    if (!m_http->Start(kLoopback)) return false;
+    m_port = m_http->Port();
+    std::thread(Shared::Work, m_shared).detach();
+    // A newly published screen may be what a waiting long poll waits for.
+    m_watch.Screens().SetListener([http = m_http.get()] { http->Wake(); });
     return true;
 }
 
 void WebServer::Stop() {
-    if (!m_listener.joinable()) return;
-    m_server->stop();
-    m_listener.join();
+    if (!m_http) return;
+    m_watch.Screens().SetListener(nullptr);
+    m_http->Stop();
+    m_http.reset();
+    // The thread that works out inputs may be waiting for the session lock: it is told to stop
+    // and left to end by itself.
+    std::lock_guard<std::mutex> guard(m_shared->workMutex);
+    m_shared->stopping = true;
+    m_shared->workCondition.notify_all();
 }
 
-std::uint64_t WebServer::Delivered(const std::string& page) {
-    std::lock_guard<std::mutex> guard(m_deliveredMutex);
-    auto it = m_delivered.find(page);
-    return it == m_delivered.end() ? 0 : it->second;
-}
-
-void WebServer::RememberDelivered(const std::string& page, std::uint64_t version) {
-    std::lock_guard<std::mutex> guard(m_deliveredMutex);
-    if (m_delivered.size() >= kPagesRemembered && !m_delivered.count(page)) m_delivered.clear();
-    m_delivered[page] = version;
-}
-
-void WebServer::AddRoutes() {
-    auto& server = *m_server;
-    const std::string api = "/t/[0-9a-f]+/api/";
-
-    server.Get(api + "ping", [](const httplib::Request&, httplib::Response& response) { SendJson(response, "{}"); });
-
-    // The long poll: answers at once when the page's version is behind, else as soon as a newer
-    // screen is published: the screen once every task waits again, or a screen of work that
-    // lasts. It never takes the session lock, which a working task holds.
-    server.Get(api + "state", [this](const httplib::Request& request, httplib::Response& response) {
-        std::uint64_t since = SinceOf(request);
-        std::string page = request.get_param_value("client");
-        auto deadline = ScreenChannel::Clock::now() + kLongPollLimit;
-        auto news = m_watch.Screens().WaitForScreen([&] { return std::max(since, Delivered(page)); }, deadline);
-        PublishedScreen screen = news ? std::move(*news) : m_watch.Screens().Newest();
+// The long poll: answers at once when the page's version is behind, else as soon as a newer
+// screen is published: the screen once every task waits again, or a screen of work that lasts.
+// It never takes the session lock, which a working task holds, and holds no thread.
+void WebServer::AnswerState(const HttpRequest& request, HttpServer::Answer& answer) {
+    std::uint64_t since = SinceOf(request);
+    std::string page = request.Query("client");
+    std::shared_ptr<Shared> shared = m_shared;
+    ScreenChannel& screens = m_watch.Screens();
+    auto answerWith = [](const PublishedScreen& screen) {
         // Before the first screen, an answer the page leaves unread.
-        SendScreen(response, screen.version, screen.text ? screen.text() : std::string("{}"));
-    });
+        return Screen(screen.version, screen.text ? screen.text() : std::string("{}"));
+    };
+    auto look = [shared, &screens, since, page, answerWith](bool last, HttpServer::Clock::time_point& lookAgainAt)
+        -> std::optional<HttpResponse> {
+        if (auto news = screens.NewerThan(std::max(since, shared->Delivered(page)), &lookAgainAt))
+            return answerWith(*news);
+        if (last) return answerWith(screens.Newest());
+        return std::nullopt;
+    };
+    HttpServer::Clock::time_point ignored;
+    if (auto now = look(false, ignored)) {
+        answer.Send(std::move(*now));
+        return;
+    }
+    answer.Wait(page, HttpServer::Clock::now() + kLongPollLimit, look);
+}
 
-    // Input answers with the screen as the input left it, so the page shows the result of a
-    // click without waiting for its long poll to come round.
-    server.Post(api + "input", [this](const httplib::Request& request, httplib::Response& response) {
-        json input = json::parse(request.body, nullptr, false);
-        std::unique_lock<std::mutex> lock(plat::TheScheduler().Mutex());
-        InputOutcome outcome;
-        if (!m_watch.Ended()) {
-            InputInProgress inProgress(m_watch);
-            plat::TheScheduler().WaitUntilIdle(lock);
-            m_watch.NoteIdle();
-            outcome = ApplyInput(input);
-            plat::TheScheduler().WaitUntilIdle(lock);
-        }
-        if (outcome.malformed) {
-            lock.unlock();
-            Refuse(response, 400, outcome.error.c_str());
-            return;
-        }
-        response.set_header("X-Input-Taken", outcome.taken ? "1" : "0");
-        std::uint64_t version = m_watch.Version();
-        if (std::string page = request.get_param_value("client"); !page.empty()) RememberDelivered(page, version);
-        // Other pages get the same screen at once.
-        m_watch.PublishIdleScreen();
-        std::string text = std::string("{\"taken\":") + (outcome.taken ? "true" : "false") + ",\"state\":" + *m_watch.IdleScreenText() + "}";
-        lock.unlock();
-        SendScreen(response, version, std::move(text));
-    });
+void WebServer::Handle(const HttpRequest& request, HttpServer::Answer& answer) {
+    if (!Admits(request)) {
+        answer.Send(Refusal(403, "Forbidden: open the address that win printed, token and all."));
+        return;
+    }
+    bool get = request.method == "GET" || request.method == "HEAD";
+    std::string_view path = request.path;
+    std::string prefix = "/t/" + m_token + "/";
+    std::string_view under = path == "/" ? std::string_view() : path.substr(prefix.size());
 
-    server.Get(api + "icon", [](const httplib::Request& request, httplib::Response& response) {
-        std::uintptr_t handle = 0;
-        try {
-            handle = std::stoull(request.get_param_value("window"));
-        } catch (const std::exception&) {
-        }
-        std::unique_lock<std::mutex> lock(plat::TheScheduler().Mutex());
-        const res::IconResource* icon = StaticIcon(reinterpret_cast<HWND>(handle));
-        if (!icon) {
-            lock.unlock();
-            Refuse(response, 404, "no such icon");
-            return;
-        }
-        response.set_content(std::string(reinterpret_cast<const char*>(icon->data), icon->size), "image/x-icon");
-    });
-
-    // The page: "/?token=..." and everything under "/t/TOKEN/", which the page's <base> makes
-    // its relative addresses resolve to.
-    auto page = [this](httplib::Response& response, std::string_view path) {
-        const WebAsset* asset = FindWebAsset(path.empty() ? "index.html" : path);
+    if (under == "api/ping" && get) {
+        answer.Send(Json("{}"));
+    } else if (under == "api/state" && get) {
+        AnswerState(request, answer);
+    } else if (under == "api/input" && request.method == "POST") {
+        auto deferred = answer.Defer();
+        m_shared->Post([shared = m_shared, deferred, body = request.body, page = request.Query("client")] {
+            deferred->Finish(shared->ApplyInputOf(body, page));
+        });
+    } else if (under == "api/icon" && get) {
+        auto deferred = answer.Defer();
+        m_shared->Post([deferred, window = request.Query("window")] { deferred->Finish(Shared::IconOf(window)); });
+    } else if (get) {
+        // The page: "/?token=..." and everything under "/t/TOKEN/", which the page's <base>
+        // makes its relative addresses resolve to.
+        const WebAsset* asset = FindWebAsset(under.empty() ? "index.html" : under);
         if (!asset) {
-            Refuse(response, 404, "not found");
+            answer.Send(Refusal(404, "not found"));
             return;
         }
-        response.set_header("Cache-Control", "no-cache");
         std::string body(asset->body);
         if (asset->path == "index.html") {
             std::string marker = "%BASE%";
-            if (auto at = body.find(marker); at != std::string::npos) body.replace(at, marker.size(), "/t/" + m_token + "/");
+            if (auto at = body.find(marker); at != std::string::npos) body.replace(at, marker.size(), prefix);
         }
-        response.set_content(body, std::string(asset->contentType).c_str());
-    };
-    server.Get("/", [page](const httplib::Request&, httplib::Response& response) { page(response, ""); });
-    server.Get("/t/[0-9a-f]+/(.*)", [page](const httplib::Request& request, httplib::Response& response) {
-        page(response, request.matches[1].str());
-    });
+        answer.Send(HttpResponse{200, std::string(asset->contentType), std::move(body), {{"Cache-Control", "no-cache"}}});
+    } else {
+        answer.Send(Refusal(404, "not found"));
+    }
 }
 
 }  // namespace session
