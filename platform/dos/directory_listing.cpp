@@ -1,6 +1,7 @@
 #include "dos/directory_listing.h"
 
 #include "dos/dos_name.h"
+#include "dos/drive_boundary.h"
 
 #include <sys/stat.h>
 
@@ -14,8 +15,13 @@ std::vector<DosDirectoryEntry> ListDosDirectory(const std::filesystem::path& hos
 {
     std::vector<std::string> hostNames;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(hostFolder, error), end; !error && it != end; it.increment(error))
+    for (std::filesystem::directory_iterator it(hostFolder, error), end; !error && it != end; it.increment(error)) {
+        // A link that leads out of the drive (or nowhere) is no entry of it.
+        std::error_code linkError;
+        if (it->is_symlink(linkError) && !StaysOnDrive(it->path()))
+            continue;
         hostNames.push_back(it->path().filename().string());
+    }
     std::sort(hostNames.begin(), hostNames.end());
 
     std::vector<DosDirectoryEntry> entries;
@@ -48,7 +54,7 @@ std::optional<std::filesystem::path> FindHostEntry(const std::filesystem::path& 
     // folder for the common case.
     auto direct = hostFolder / std::string(dosName);
     struct stat info {};
-    if (::lstat(direct.c_str(), &info) == 0)
+    if (::lstat(direct.c_str(), &info) == 0 && (!S_ISLNK(info.st_mode) || StaysOnDrive(direct)))
         return direct;
     for (const auto& entry : ListDosDirectory(hostFolder)) {
         if (entry.dosName == dosName)

@@ -14,7 +14,8 @@ struct DosDirectoryEntry {
     std::string hostName;  // "win.ini", "Program Files"
 };
 
-// Every entry of the folder, in order of DOS name. A host name that is a DOS name keeps it
+// Every entry of the folder, in order of DOS name; a symbolic link only when it leads to
+// something inside its drive (drive_boundary.h). A host name that is a DOS name keeps it
 // (upper-cased); the others get short aliases. Aliases depend only on the folder's names, so
 // they stay the same from one call to the next while the folder does not change. When two
 // host names differ only in case, the first in byte order keeps the name, the other gets an

@@ -3,6 +3,7 @@
 #include "dos/dos_api.h"
 #include "dos/attributes.h"
 #include "dos/dos_path.h"
+#include "dos/drive_boundary.h"
 #include "dos/fault_injection.h"
 #include "dos/service_hook.h"
 
@@ -82,15 +83,21 @@ std::optional<OpenedFile> OpenDosFile(const std::string& dosPath, OpenMode mode,
     if (ShouldFail(Writes(mode) ? FileOperation::OpenWrite : FileOperation::OpenRead, fullPath))
         return Fail(error, DosError::AccessDenied);
 
+    // Only through the drive's folder: a link that leads out of the drive is refused, also one
+    // that leads nowhere (creating through it would make the file it names).
+    UniqueFd entry = OpenOnDrive(*host, O_PATH);
+    if (!entry.IsOpen() && errno != ENOENT)
+        return Fail(error, DosError::AccessDenied);
     struct stat info {};
-    const bool exists = ::stat(host->c_str(), &info) == 0;
+    const bool exists = entry.IsOpen() && ::fstat(entry.Get(), &info) == 0;
     if (exists && S_ISDIR(info.st_mode))
         return Fail(error, DosError::AccessDenied);
     // DOS refuses to write a read-only file whoever asks; the host would let root do it.
     if (exists && Writes(mode) && (ReadDosAttributes(*host, info) & _A_RDONLY) != 0)
         return Fail(error, DosError::AccessDenied);
+    entry.Reset();
 
-    UniqueFd fd(::open(host->c_str(), HostFlags(mode) | O_CLOEXEC, 0666));
+    UniqueFd fd = OpenOnDrive(*host, HostFlags(mode), 0666);
     if (!fd.IsOpen())
         return Fail(error, FromErrno(errno));
     if (Writes(mode))

@@ -1,5 +1,9 @@
 #include "dos/machine.h"
 
+#include "dos/drive_boundary.h"
+
+#include <fcntl.h>
+
 #include <atomic>
 #include <cctype>
 #include <fstream>
@@ -123,6 +127,14 @@ std::optional<Machine> Machine::Open(const std::filesystem::path& dir, std::stri
             const auto root = (folder / std::filesystem::path(value)).lexically_normal();
             if (value.empty() || !std::filesystem::is_directory(root, ec)) {
                 Fail(error, "drive " + key + ": folder " + root.string() + " does not exist");
+                return std::nullopt;
+            }
+            // A folder named relative to the machine stays inside it, links and all: only the
+            // user's own choice of an absolute folder leads elsewhere.
+            if (std::filesystem::path(value).is_relative() &&
+                !OpenBeneath(folder, std::filesystem::path(value), O_PATH | O_DIRECTORY).IsOpen()) {
+                Fail(error, where() + "the folder of drive " + key + " (" + std::string(value) +
+                                ") leads outside the machine folder; name a folder elsewhere by its absolute path");
                 return std::nullopt;
             }
             machine.m_drives[index] = root;

@@ -49,7 +49,8 @@ std::string BootSession(const std::filesystem::path& machineDir) {
     if (!g_machine) return error.empty() ? "not a machine: " + machineDir.string() : error;
 
     auto lockPath = machineDir / ".session.lock";
-    g_lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Not through a link: the machine folder may come from anyone.
+    g_lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (g_lockFd < 0) return "cannot open " + lockPath.string();
     if (::flock(g_lockFd, LOCK_EX | LOCK_NB) != 0)
         return "another session is already running on the machine " + machineDir.string();
