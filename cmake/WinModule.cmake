@@ -4,6 +4,8 @@
 # Builds a program or library module: a shared object named like a DOS file (VARNOCK.EXE,
 # BWCC.DLL) that links against the platform library and carries its resources compiled in.
 # Each DEST is a folder of the default machine image (drive_c/VARNOCK, disk) that gets a copy.
+# Every module joins the build's list of modules (add_module_manifest), the only ones that a
+# session of this build loads.
 function(add_win_module target)
   cmake_parse_arguments(M "" "FILE;RC" "DEST;SOURCES;LIBS" ${ARGN})
   set(sources ${M_SOURCES})
@@ -25,10 +27,40 @@ function(add_win_module target)
     PREFIX "" SUFFIX "" OUTPUT_NAME ${M_FILE}
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/modules
     CXX_VISIBILITY_PRESET hidden)
+  # The copies are files of their own, made again whenever they are missing (a build without
+  # the tests removes the test programs' copies from the image).
+  set(copies)
   foreach(dest ${M_DEST})
-    add_custom_command(TARGET ${target} POST_BUILD
+    set(copy ${VARNOCK_IMAGE_DIR}/${dest}/${M_FILE})
+    add_custom_command(OUTPUT ${copy}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${VARNOCK_IMAGE_DIR}/${dest}
-      COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> ${VARNOCK_IMAGE_DIR}/${dest}/${M_FILE})
+      COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> ${copy}
+      DEPENDS ${target})
+    list(APPEND copies ${copy})
   endforeach()
+  if(copies)
+    add_custom_target(${target}_in_image ALL DEPENDS ${copies})
+    add_dependencies(${target}_in_image machine_image)
+  endif()
   add_dependencies(${target} machine_image)
+  set_property(GLOBAL APPEND PROPERTY VARNOCK_WIN_MODULES ${target})
+endfunction()
+
+# add_module_manifest(): after every add_win_module, writes bin/modules.sha256 beside win: the
+# SHA-256 of every module of the build and its file name, a line each as sha256sum writes them.
+function(add_module_manifest)
+  get_property(modules GLOBAL PROPERTY VARNOCK_WIN_MODULES)
+  set(files "")
+  foreach(module ${modules})
+    string(APPEND files "$<TARGET_FILE:${module}>\n")
+  endforeach()
+  set(file_list ${CMAKE_BINARY_DIR}/module_files.txt)
+  file(GENERATE OUTPUT ${file_list} CONTENT "${files}")
+  set(manifest ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/modules.sha256)
+  add_custom_command(OUTPUT ${manifest}
+    COMMAND ${CMAKE_COMMAND} -DLIST=${file_list} -DOUTPUT=${manifest}
+            -P ${CMAKE_SOURCE_DIR}/cmake/WriteModuleManifest.cmake
+    DEPENDS ${modules} ${file_list} ${CMAKE_SOURCE_DIR}/cmake/WriteModuleManifest.cmake
+    COMMENT "Listing the modules of the build in modules.sha256")
+  add_custom_target(module_manifest ALL DEPENDS ${manifest})
 endfunction()

@@ -5,19 +5,22 @@
 # A scenario folder holds:
 #   script      the headless script                      (required)
 #   expected    the transcript it must print              (required)
-#   setup       bash run first, with $M the machine folder, $C its drive C, $HERE the scenario
+#   setup       bash run first, with $M the machine folder, $C its drive C, $HERE the scenario,
+#               $BUILD the build folder (its fixtures/ holds files that only scenarios use)
 #   env         VAR=value lines exported for the session (WIN_FAIL for injected failures)
 #   program     the PROGRAM [ARGS] given to win after the options
 #   exitcode    the exit code win must end with (0 when absent)
 #   filter      sed -E expressions applied to the transcript before it is compared, for lines
 #               that hold the time of day (the check can test those against the files)
 #   check       bash run last, with the same variables and $TRANSCRIPT, the unfiltered
-#               transcript; it fails the scenario by failing
+#               transcript, and $ERRORS, what win wrote on standard error; it fails the
+#               scenario by failing
 #   repeat      run the scenario this many times, each on a fresh machine
 set -uo pipefail
 win=$1
 HERE=$2
-export HERE
+BUILD=$(cd "$(dirname "$win")/.." && pwd)
+export HERE BUILD
 repeat=1
 [ -f "$HERE/repeat" ] && repeat=$(cat "$HERE/repeat")
 
@@ -46,7 +49,7 @@ run_once() {
     compared=$tmp/transcript.filtered
     sed -E -f "$HERE/filter" "$tmp/transcript" > "$compared"
   fi
-  export TRANSCRIPT=$tmp/transcript
+  export TRANSCRIPT=$tmp/transcript ERRORS=$tmp/stderr
   local ok=0
   if ! cmp -s "$HERE/expected" "$compared"; then
     echo "transcript differs (expected | actual):"

@@ -1,10 +1,19 @@
 #include "kernel/module.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iostream>
+#include <optional>
 #include <map>
 #include <strings.h>
+
+#include "dos/drive_boundary.h"
+#include "kernel/module_manifest.h"
 
 namespace plat {
 
@@ -15,6 +24,54 @@ uintptr_t g_nextHandle = 0x1000;
 std::map<uintptr_t, std::weak_ptr<Instance>> g_instances;
 
 bool SameName(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+
+// No module of the build comes near this; a larger file is read no further.
+constexpr off_t kLargestModule = 256 << 20;
+
+// The module file's bytes, read through its drive's folder. Empty when it is no regular file.
+std::optional<std::string> ReadModuleFile(const std::filesystem::path& hostPath) {
+    dos::UniqueFd file = dos::OpenOnDrive(hostPath, O_RDONLY);
+    struct stat info {};
+    if (!file.IsOpen() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(std::min(info.st_size, kLargestModule)));
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return std::nullopt;
+        if (count == 0) return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(count));
+        if (static_cast<off_t>(bytes.size()) > kLargestModule) return bytes;
+    }
+}
+
+// Whether the bytes are those of a module that this build made; says why not on the session's
+// standard error.
+bool IsBuildModule(const std::string& bytes, const std::string& dosPath) {
+    const auto& modules = BuildModules();
+    if (!modules) {
+        std::cerr << "win: " << dosPath << " was not loaded: the list of this build's modules ("
+                  << BuildModulesFile().string() << ") cannot be read\n";
+        return false;
+    }
+    if (modules->Holds(Sha256Hex(bytes))) return true;
+    std::cerr << "win: " << dosPath << " was not loaded: it is not a module of this build\n";
+    return false;
+}
+
+// The private copy, which only this session can change: what it holds is what was checked.
+bool WriteCopy(const std::filesystem::path& copyPath, const std::string& bytes) {
+    dos::UniqueFd copy(::open(copyPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700));
+    if (!copy.IsOpen()) return false;
+    for (std::size_t done = 0; done < bytes.size();) {
+        ssize_t count = ::write(copy.Get(), bytes.data() + done, bytes.size() - done);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return false;
+        done += static_cast<std::size_t>(count);
+    }
+    return true;
+}
 }  // namespace
 
 Instance::~Instance() {
@@ -40,17 +97,20 @@ const res::IconResource* Instance::FindIcon(const char* name) const {
 void SetModuleCopyFolder(const std::filesystem::path& folder) { g_copyFolder = folder; }
 
 LoadResult LoadInstance(const std::filesystem::path& hostPath, const std::string& dosPath) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(hostPath, error)) return {nullptr, kErrorFileNotFound};
+    std::optional<std::string> bytes = ReadModuleFile(hostPath);
+    if (!bytes) return {nullptr, kErrorFileNotFound};
+    // Checked before anything of it is loaded: a shared object's constructors run as soon as
+    // it is opened.
+    if (!IsBuildModule(*bytes, dosPath)) return {nullptr, kErrorInvalidExe};
     auto instance = std::make_shared<Instance>();
     instance->dosPath = dosPath;
     auto slash = dosPath.find_last_of("\\:");
     instance->moduleName = slash == std::string::npos ? dosPath : dosPath.substr(slash + 1);
     for (auto& c : instance->moduleName) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
 
-    instance->copyPath = g_copyFolder / ("module-" + std::to_string(g_nextCopy++) + ".so");
-    std::filesystem::copy_file(hostPath, instance->copyPath, std::filesystem::copy_options::overwrite_existing, error);
-    if (error) return {nullptr, kErrorFileNotFound};
+    auto copyPath = g_copyFolder / ("module-" + std::to_string(g_nextCopy++) + ".so");
+    if (!WriteCopy(copyPath, *bytes)) return {nullptr, kErrorFileNotFound};
+    instance->copyPath = copyPath;
     instance->library = dlopen(instance->copyPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!instance->library) return {nullptr, kErrorInvalidExe};
     instance->winMain = reinterpret_cast<WinMainProc>(dlsym(instance->library, "WinMain"));
