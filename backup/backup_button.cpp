@@ -30,7 +30,7 @@ void TMainWindow::BackupButton(owl::RTMessage msg) {
         return;
     }
     if (GetApplication()->ExecDialog(new TBackupFilesDialog(this, "BackupFilesDlg")) == IDOK) {
-        BackupDirBox->GetText(BackupDirectory, kPathBufferSize);
+        ReadBackupDirBox(BackupDirectory);
         UpdateBackupDate();
     }
 }

@@ -13,8 +13,7 @@
 
 void TMainWindow::CompareButton(owl::RTMessage msg) {
     if (owl::NotifyCode(msg) != BN_CLICKED) return;
-    BackupDirBox->GetText(BackupDirectory, kPathBufferSize);
-    if (dos::access(BackupDirectory, 0) != 0) {
+    if (!ReadBackupDirBox(BackupDirectory) || dos::access(BackupDirectory, 0) != 0) {
         ShowBackupPathError();
         return;
     }

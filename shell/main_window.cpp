@@ -30,6 +30,13 @@ TMainWindow::~TMainWindow() {
     delete BackupDateText;
 }
 
+bool TMainWindow::ReadBackupDirBox(char* buffer) {
+    char text[kPathBufferSize + 1];
+    if (BackupDirBox->GetText(text, sizeof text) >= kPathBufferSize) return false;
+    std::strcpy(buffer, text);
+    return true;
+}
+
 LPCSTR TMainWindow::GetClassName() { return "MainWindow"; }
 
 void TMainWindow::GetWindowClass(WNDCLASS& wc) {

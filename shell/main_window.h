@@ -16,6 +16,10 @@ public:
     owl::TEdit* BackupDateText;
 
     void UpdateBackupDate();
+    // Reads the chooser's text into a buffer of kPathBufferSize bytes. False, with the buffer
+    // untouched, when the text is longer than 99 characters: its first 99 may name another
+    // folder that exists, and a command must not act on that one.
+    bool ReadBackupDirBox(char* buffer);
 
 protected:
     LPCSTR GetClassName() override;

@@ -28,9 +28,9 @@ bool TMainWindow::ReadSettingsFile() {
 
 void TMainWindow::SaveSettingsButton(owl::RTMessage msg) {
     if (owl::NotifyCode(msg) != BN_CLICKED) return;
-    BackupDirBox->GetText(BackupDirectory, kPathBufferSize);
-    CutAtBackslashDot(BackupDirectory);
-    if (dos::access(BackupDirectory, 0) != 0) {
+    bool fits = ReadBackupDirBox(BackupDirectory);
+    if (fits) CutAtBackslashDot(BackupDirectory);
+    if (!fits || dos::access(BackupDirectory, 0) != 0) {
         MessageBox(HWindow, "Path not valid.", "Invalid path", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
         return;
     }

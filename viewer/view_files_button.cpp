@@ -6,8 +6,7 @@
 
 void TMainWindow::ViewFilesButton(owl::RTMessage msg) {
     if (owl::NotifyCode(msg) != BN_CLICKED) return;
-    BackupDirBox->GetText(ViewerPath, kPathBufferSize);
-    if (dos::access(ViewerPath, 0) != 0) {
+    if (!ReadBackupDirBox(ViewerPath) || dos::access(ViewerPath, 0) != 0) {
         MessageBox(HWindow, "The directory selected in the Backup Directory is invalid, please check the directory setting.",
                    "Invalid directory", MB_TASKMODAL);
         return;
