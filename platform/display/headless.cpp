@@ -8,6 +8,7 @@
 #include "kernel/scheduler.h"
 #include "user/controls/listbox_data.h"
 #include "user/input.h"
+#include "user/menu.h"
 #include "user/messages_internal.h"
 #include "user/window.h"
 
@@ -65,6 +66,27 @@ int EntryIndex(Window& control, const ScriptCommand& command) {
     throw CommandError{"the list of control " + std::to_string(command.id) + " has no entry " + QuoteAnsi(command.text)};
 }
 
+// The id of the command that the texts name in a window's menu bar, down through its popups.
+UINT MenuCommand(Window& window, const std::vector<std::string>& path) {
+    Menu* menu = FindMenu(window.menu);
+    if (!menu) throw CommandError{TranscriptName(window) + " has no menu"};
+    for (std::size_t level = 0; level < path.size(); ++level) {
+        const MenuItem* found = nullptr;
+        for (const MenuItem& item : menu->items)
+            if (!(item.flags & MF_SEPARATOR) && MenuItemLabel(item.text) == path[level]) found = &item;
+        if (!found) throw CommandError{"the menu of " + TranscriptName(window) + " has no item " + QuoteAnsi(path[level])};
+        bool last = level + 1 == path.size();
+        if (!found->popup) {
+            if (!last) throw CommandError{QuoteAnsi(path[level]) + " is a command and has no items"};
+            return found->id;
+        }
+        if (last) throw CommandError{QuoteAnsi(path[level]) + " opens a menu: name one of its items too"};
+        menu = FindMenu(found->popup);
+        if (!menu) throw CommandError{QuoteAnsi(path[level]) + " has no items"};
+    }
+    throw CommandError{"menu needs an item"};
+}
+
 void Perform(const ScriptCommand& command, std::ostream& out) {
     switch (command.verb) {
     case ScriptVerb::Run:
@@ -96,6 +118,12 @@ void Perform(const ScriptCommand& command, std::ostream& out) {
     case ScriptVerb::Close:
         if (!input::Close(ActiveWindow().handle)) throw CommandError{"the active window has no Close"};
         return;
+    case ScriptVerb::Menu: {
+        // A grayed command does nothing, as a click on it does nothing.
+        Window& active = ActiveWindow();
+        input::ChooseMenuItem(active.handle, MenuCommand(active, command.menuPath));
+        return;
+    }
     case ScriptVerb::Text: {
         Window& active = ActiveWindow();
         HWND control = GetDlgItem(active.handle, command.id);

@@ -42,7 +42,8 @@ bool OnlyComment(std::string_view rest) {
 const std::map<std::string, ScriptVerb, std::less<>> kVerbs = {
     {"run", ScriptVerb::Run},     {"click", ScriptVerb::Click},   {"type", ScriptVerb::Type},
     {"select", ScriptVerb::Select}, {"dblclick", ScriptVerb::DoubleClick}, {"key", ScriptVerb::Key},
-    {"close", ScriptVerb::Close}, {"text", ScriptVerb::Text},     {"list", ScriptVerb::List},
+    {"close", ScriptVerb::Close}, {"menu", ScriptVerb::Menu},     {"text", ScriptVerb::Text},
+    {"list", ScriptVerb::List},
     {"windows", ScriptVerb::Windows}, {"wait", ScriptVerb::Wait}};
 }  // namespace
 
@@ -104,6 +105,20 @@ ParsedLine ParseScriptLine(const std::string& lineIn) {
         if (!OnlyComment(rest)) return fail("unexpected text after the key");
         command.key = std::string(key);
         command.echo = "key " + command.key;
+        return {command, {}};
+    }
+    case ScriptVerb::Menu: {
+        // menu "File" "Save": the items' texts as they read, without "&" and the shortcut.
+        rest = Trim(rest);
+        while (!rest.empty() && rest.front() == '"') {
+            auto text = UnquoteToAnsi(rest);
+            if (!text) return fail("menu needs quoted item texts");
+            command.menuPath.push_back(*text);
+            rest = Trim(rest);
+        }
+        if (command.menuPath.empty()) return fail("menu needs the quoted texts of the items, from the menu bar down");
+        if (!OnlyComment(rest)) return fail("unexpected text after the quoted texts");
+        command.echo = std::string(Trim(line.substr(0, line.size() - rest.size())));
         return {command, {}};
     }
     case ScriptVerb::Close:

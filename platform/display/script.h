@@ -3,10 +3,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace plat {
 
-enum class ScriptVerb { Run, Click, Type, Select, DoubleClick, Key, Close, Text, List, Windows, Wait };
+enum class ScriptVerb { Run, Click, Type, Select, DoubleClick, Key, Close, Menu, Text, List, Windows, Wait };
 
 struct ScriptCommand {
     ScriptVerb verb = ScriptVerb::Wait;
@@ -15,6 +16,7 @@ struct ScriptCommand {
     std::string text;        // ANSI: the command line, the typed text or the entry
     int entryNumber = 0;     // #N (from 1) instead of an entry's text
     std::string key;         // ENTER, ESCAPE, TAB, SHIFT+TAB
+    std::vector<std::string> menuPath;  // ANSI: the items' texts, from the menu bar down
 };
 
 struct ParsedLine {

@@ -1,6 +1,7 @@
 // The little painting that programs do, recorded as a display list that the display draws.
 #include <cstring>
 
+#include "gdi/printer.h"
 #include "kernel/session.h"
 #include "user/window.h"
 
@@ -34,6 +35,11 @@ int ReleaseDC(HWND, HDC) {
 }
 
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
+    if (IsPrinterDC(dc)) {
+        if (!text || count < 0) return FALSE;
+        PrintText(dc, std::string_view(text, static_cast<std::size_t>(count)));
+        return TRUE;
+    }
     Window* window = WindowOf(dc);
     if (!window || !text || count < 0) return FALSE;
     PaintedText painted;
@@ -45,6 +51,11 @@ BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
 }
 
 int DrawText(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
+    if (IsPrinterDC(dc)) {
+        if (!text) return 0;
+        PrintText(dc, count < 0 ? std::string_view(text) : std::string_view(text, static_cast<std::size_t>(count)));
+        return 13;
+    }
     Window* window = WindowOf(dc);
     if (!window || !text || !rect) return 0;
     PaintedText painted;

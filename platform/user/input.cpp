@@ -1,6 +1,7 @@
 #include "user/input.h"
 
 #include "kernel/session.h"
+#include "user/menu.h"
 #include "user/messages_internal.h"
 #include "user/window.h"
 
@@ -34,6 +35,14 @@ bool Type(HWND control, const std::string& text) {
     return PostWithText(control, WM_PLAT_TYPE, 0, text);
 }
 
+bool TypeLines(HWND control, std::size_t first, std::size_t count, const std::string& text) {
+    Window* window = FindWindowRecord(control);
+    if (!window || !(window->style & ES_MULTILINE) || first > 0xFFFFFFFFu || count > 0xFFFFFFFFu) return false;
+    if (!TakesInput(control)) return false;
+    Activate(TopLevelOf(control));
+    return PostWithText(control, WM_PLAT_TYPELINES, static_cast<WPARAM>(first) | (static_cast<WPARAM>(count) << 32), text);
+}
+
 bool SelectEntry(HWND control, int index, bool doubleClick) {
     if (!TakesInput(control)) return false;
     Activate(TopLevelOf(control));
@@ -58,6 +67,14 @@ bool Close(HWND topLevel) {
     Window* window = FindWindowRecord(topLevel);
     if (!window || !(window->style & WS_SYSMENU) || !TakesInput(topLevel)) return false;
     return PostMessage(topLevel, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+bool ChooseMenuItem(HWND topLevel, UINT id) {
+    Window* window = FindWindowRecord(topLevel);
+    if (!window || window->IsChild() || !TakesInput(topLevel) || !ChoosableCommand(window->menu, id)) return false;
+    Activate(topLevel);
+    // As the menu's own loop does on Windows, the command is posted once the menu has closed.
+    return PostMessage(topLevel, WM_COMMAND, id, 0);
 }
 
 bool Activate(HWND topLevel) {

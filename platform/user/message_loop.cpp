@@ -62,9 +62,10 @@ void RecordSetText(const Window& window, const std::string& text) {
     Record("settext " + std::to_string(window.id) + " " + QuoteAnsi(text));
 }
 
-void StoreText(HWND hwnd, const std::string& text) {
+void StoreText(HWND hwnd, std::string text) {
     if (Window* window = FindWindowRecord(hwnd)) {
-        window->text = text;
+        window->text = std::move(text);
+        ++window->textRevision;
         ScreenChanged();
     }
 }

@@ -14,6 +14,10 @@ struct Task;
 // that it reaches the control through its task's own message loop.
 constexpr UINT WM_PLAT_TYPE = 0x0390;       // lParam: the typed text (ANSI), the control's whole new text
 constexpr UINT WM_PLAT_LISTCLICK = 0x0391;  // wParam: entry index; lParam: 1 for a double-click
+// Typing into some lines of a multiline edit: lParam the lines' new text (ANSI, "\n" between
+// lines); wParam packs the first line (low half) and how many lines it replaces (high half).
+constexpr UINT WM_PLAT_TYPELINES = 0x0392;
+static_assert(sizeof(WPARAM) >= 8, "WM_PLAT_TYPELINES packs two 32-bit numbers into wParam");
 
 // Sends a message without the transcript noticing: the platform's own traffic.
 LRESULT SendInternal(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -22,7 +26,7 @@ void NotifyParent(HWND control, WORD code);
 // Records "settext ID TEXT" for a change of a child control's text made by program code.
 void RecordSetText(const Window& window, const std::string& text);
 // Replaces a window's text and tells the displays.
-void StoreText(HWND hwnd, const std::string& text);
+void StoreText(HWND hwnd, std::string text);
 
 // Upper-cases a text in code page 1252 the way the edit control's ES_UPPERCASE does.
 std::string AnsiUpper(std::string text);

@@ -50,7 +50,7 @@ struct Window {
     int id = 0;
     HWND parent = nullptr;     // children only
     HWND owner = nullptr;      // top-level windows only
-    RECT rect{};               // pixels; children relative to the parent's client area
+    RECT rect{};               // pixels of the client area; children relative to the parent's client area
     bool visible = false;
     bool enabled = true;
     Task* task = nullptr;
@@ -60,6 +60,12 @@ struct Window {
     std::unique_ptr<ControlData> control;
     std::unique_ptr<DialogData> dialog;
     std::vector<PaintedText> painting;
+    HMENU menu = nullptr;      // the menu bar of a top-level window, destroyed with it
+    bool maximized = false;
+    RECT restoredRect{};       // where a maximized window goes back to
+    // Moves on with every change of the text, so that what a display derives from a long text
+    // (its lines) is worked out once per change.
+    unsigned long textRevision = 0;
     bool destroying = false;
     bool needsPaint = false;
 

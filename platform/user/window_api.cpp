@@ -4,7 +4,10 @@
 
 #include "kernel/scheduler.h"
 #include "kernel/session.h"
+#include "user/dialog_units.h"
+#include "user/menu.h"
 #include "user/messages_internal.h"
+#include "user/screen.h"
 #include "user/window.h"
 #include "user/window_class.h"
 
@@ -20,6 +23,33 @@ void CopyOut(const std::string& text, LPSTR buffer, int size, int* copied) {
     std::memcpy(buffer, text.data(), n);
     buffer[n] = 0;
     *copied = n;
+}
+
+void SendSize(HWND hwnd, WPARAM kind) {
+    Window* window = FindWindowRecord(hwnd);
+    if (!window) return;
+    int width = window->rect.right - window->rect.left, height = window->rect.bottom - window->rect.top;
+    SendInternal(hwnd, WM_SIZE, kind, MAKELPARAM(width, height));
+}
+
+// Windows puts a maximized window's border beyond the screen's edges: its caption and menu bar
+// lie at the top, and its client area fills the rest of the screen.
+void Maximize(Window& window) {
+    if (window.maximized) return;
+    window.restoredRect = window.rect;
+    window.maximized = true;
+    window.style |= WS_MAXIMIZE;
+    int top = FrameOf(window.style).caption + MenuBarHeight(window);
+    window.rect = RECT{0, top, kScreenWidth, kScreenHeight};
+    SendSize(window.handle, SIZE_MAXIMIZED);
+}
+
+void Restore(Window& window) {
+    if (!window.maximized) return;
+    window.rect = window.restoredRect;
+    window.maximized = false;
+    window.style &= ~WS_MAXIMIZE;
+    SendSize(window.handle, SIZE_RESTORED);
 }
 }  // namespace
 
@@ -77,6 +107,9 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
         parent->children.push_back(hwnd);
     } else {
         window.owner = parentHandle ? TopLevelOf(parentHandle) : nullptr;
+        // A top-level window's hMenu is its menu bar; without one it gets its class's menu.
+        if (menu && FindMenu(menu)) window.menu = menu;
+        else if (!cls->menuName.empty()) window.menu = LoadMenu(cls->owner ? cls->owner : instance, cls->menuName.c_str());
         Windows().BringToTop(hwnd);
     }
     window.enabled = !(style & WS_DISABLED);
@@ -114,6 +147,7 @@ BOOL DestroyWindow(HWND hwnd) {
     if ((window = FindWindowRecord(hwnd)) == nullptr) return TRUE;
     if (g_focus == hwnd) g_focus = nullptr;
     if (Window* parent = FindWindowRecord(window->parent)) std::erase(parent->children, hwnd);
+    if (window->menu) DestroyMenu(window->menu);
     Windows().Remove(hwnd);
     ScreenChanged();
     return TRUE;
@@ -124,6 +158,11 @@ BOOL ShowWindow(HWND hwnd, int command) {
     if (!window) return FALSE;
     BOOL wasVisible = window->visible;
     window->visible = command != SW_HIDE;
+    if (!window->IsChild()) {
+        if (command == SW_SHOWMAXIMIZED) Maximize(*window);
+        else if (command == SW_SHOWNORMAL || command == SW_RESTORE) Restore(*window);
+        if ((window = FindWindowRecord(hwnd)) == nullptr) return wasVisible;
+    }
     if (window->visible) {
         window->needsPaint = true;
         if (!window->IsChild()) Windows().BringToTop(hwnd);
@@ -228,10 +267,12 @@ void GetWindowRect(HWND hwnd, LPRECT rect) {
 }
 
 void MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
-    if (Window* window = FindWindowRecord(hwnd)) {
-        window->rect = RECT{x, y, x + width, y + height};
-        ScreenChanged();
-    }
+    Window* window = FindWindowRecord(hwnd);
+    if (!window) return;
+    bool resized = window->rect.right - window->rect.left != width || window->rect.bottom - window->rect.top != height;
+    window->rect = RECT{x, y, x + width, y + height};
+    ScreenChanged();
+    if (resized) SendSize(hwnd, SIZE_RESTORED);
 }
 
 int GetWindowText(HWND hwnd, LPSTR buffer, int size) {

@@ -58,9 +58,12 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     cls.info = *wc;
     cls.owner = wc->hInstance;
     cls.global = IsLibrary(wc->hInstance);
+    if (uintptr_t menu = reinterpret_cast<uintptr_t>(wc->lpszMenuName); menu >= 0x10000) cls.menuName = wc->lpszMenuName;
+    else if (menu != 0) cls.menuName = "#" + std::to_string(menu);
     g_classes.push_back(cls);
-    g_classes.back().info.lpszClassName = g_classes.back().name.c_str();
-    g_classes.back().info.lpszMenuName = nullptr;
+    WindowClass& stored = g_classes.back();
+    stored.info.lpszClassName = stored.name.c_str();
+    stored.info.lpszMenuName = stored.menuName.empty() ? nullptr : stored.menuName.c_str();
     return static_cast<ATOM>(0xC000 + g_classes.size());
 }
 

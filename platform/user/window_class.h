@@ -13,6 +13,7 @@ namespace plat {
 
 struct WindowClass {
     std::string name;
+    std::string menuName;  // the class's menu ("#N" for a number); info.lpszMenuName points here
     WNDCLASS info{};
     HINSTANCE owner = nullptr;  // null for the system's classes
     bool global = false;

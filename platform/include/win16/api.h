@@ -13,6 +13,10 @@ WINAPI_IMPORT int GetModuleFileName(HINSTANCE hInstance, LPSTR lpFilename, int n
 WINAPI_IMPORT UINT GetWindowsDirectory(LPSTR lpBuffer, UINT uSize);
 WINAPI_IMPORT UINT GetSystemDirectory(LPSTR lpBuffer, UINT uSize);
 WINAPI_IMPORT DWORD GetTickCount();
+// A setting of WIN.INI in the Windows directory: the value of lpKeyName in [lpAppName], or
+// lpDefault. Returns the length copied.
+WINAPI_IMPORT int GetProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,
+                                   int nSize);
 WINAPI_IMPORT void Yield();
 
 // USER: classes and windows
@@ -37,6 +41,9 @@ WINAPI_IMPORT HWND GetActiveWindow();
 WINAPI_IMPORT HWND GetParent(HWND hWnd);
 WINAPI_IMPORT HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
 WINAPI_IMPORT int GetDlgCtrlID(HWND hWnd);
+// Sizes in pixels. A window's rectangle here is its client area (CreateWindow and MoveWindow
+// place the client area), so a program adds these to find the room a window takes on the screen.
+WINAPI_IMPORT int GetSystemMetrics(int nIndex);
 WINAPI_IMPORT void GetClientRect(HWND hWnd, LPRECT lpRect);
 WINAPI_IMPORT void GetWindowRect(HWND hWnd, LPRECT lpRect);
 WINAPI_IMPORT void MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint);
@@ -83,6 +90,18 @@ WINAPI_IMPORT LRESULT SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT Msg, WP
 WINAPI_IMPORT void SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCSTR lpString);
 WINAPI_IMPORT int GetDlgItemText(HWND hDlg, int nIDDlgItem, LPSTR lpString, int nMaxCount);
 
+// USER: menus. A window's menu bar comes from its class's lpszMenuName or from CreateWindow's
+// hMenu; choosing a command sends the window WM_COMMAND with the item's id.
+WINAPI_IMPORT HMENU LoadMenu(HINSTANCE hInstance, LPCSTR lpMenuName);
+WINAPI_IMPORT BOOL DestroyMenu(HMENU hMenu);
+WINAPI_IMPORT HMENU GetMenu(HWND hWnd);
+WINAPI_IMPORT BOOL SetMenu(HWND hWnd, HMENU hMenu);
+WINAPI_IMPORT void DrawMenuBar(HWND hWnd);
+WINAPI_IMPORT HMENU GetSubMenu(HMENU hMenu, int nPos);
+WINAPI_IMPORT int GetMenuItemCount(HMENU hMenu);
+WINAPI_IMPORT int EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable);
+WINAPI_IMPORT DWORD CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck);
+
 // USER: message boxes, sounds, cursors, icons, help
 WINAPI_IMPORT int MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 WINAPI_IMPORT void MessageBeep(UINT uType);
@@ -99,3 +118,14 @@ WINAPI_IMPORT int ReleaseDC(HWND hWnd, HDC hDC);
 WINAPI_IMPORT BOOL TextOut(HDC hDC, int x, int y, LPCSTR lpString, int nCount);
 WINAPI_IMPORT int DrawText(HDC hDC, LPCSTR lpString, int nCount, LPRECT lpRect, UINT uFormat);
 WINAPI_IMPORT HBRUSH GetStockObject(int nIndex);
+
+// GDI: printing. The session's one printer is the display: on the web page a document printed
+// opens the browser's print dialog. Each TextOut or DrawText on a printer's device context is
+// a line (or, for DrawText, lines) of the document, in the order drawn; positions do not count.
+WINAPI_IMPORT HDC CreateDC(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lpszOutput, const void* lpInitData);
+WINAPI_IMPORT BOOL DeleteDC(HDC hDC);
+WINAPI_IMPORT int StartDoc(HDC hDC, const DOCINFO* lpdi);
+WINAPI_IMPORT int EndDoc(HDC hDC);
+WINAPI_IMPORT int AbortDoc(HDC hDC);
+WINAPI_IMPORT int StartPage(HDC hDC);
+WINAPI_IMPORT int EndPage(HDC hDC);

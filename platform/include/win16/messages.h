@@ -70,6 +70,8 @@
 // Edit control
 #define EM_GETSEL (WM_USER + 0)
 #define EM_SETSEL (WM_USER + 1)
+#define EM_GETMODIFY (WM_USER + 8)
+#define EM_SETMODIFY (WM_USER + 9)
 #define EM_GETLINECOUNT (WM_USER + 10)
 #define EM_LIMITTEXT (WM_USER + 21)
 #define EN_SETFOCUS 0x0100

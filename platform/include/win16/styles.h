@@ -123,6 +123,15 @@
 #define MF_SEPARATOR 0x0800
 #define MF_HELP 0x4000
 
+#define SM_CXSCREEN 0
+#define SM_CYSCREEN 1
+#define SM_CYCAPTION 4
+#define SM_CXBORDER 5
+#define SM_CYBORDER 6
+#define SM_CYMENU 15
+#define SM_CXFRAME 32
+#define SM_CYFRAME 33
+
 #define SIZE_RESTORED 0
 #define SIZE_MAXIMIZED 2
 
@@ -153,6 +162,8 @@
 #define DT_VCENTER 0x0004
 #define DT_WORDBREAK 0x0010
 #define DT_SINGLELINE 0x0020
+#define DT_EXPANDTABS 0x0040
+#define DT_NOPREFIX 0x0800
 
 #define HELP_CONTEXT 0x0001
 #define HELP_QUIT 0x0002

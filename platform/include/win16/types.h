@@ -89,6 +89,13 @@ struct PAINTSTRUCT {
     RECT rcPaint;
 };
 
+// A print job's name, as Print Manager lists it (StartDoc).
+struct DOCINFO {
+    int cbSize;
+    LPCSTR lpszDocName;
+    LPCSTR lpszOutput;
+};
+
 struct CREATESTRUCT {
     LPVOID lpCreateParams;
     HINSTANCE hInstance;

@@ -1,9 +1,12 @@
 // Edit controls: a line (or, with ES_MULTILINE, several) of text that a person types.
 //
-// Typing reaches the control as the whole new text (the display edits in its own field); the
-// control applies its rules — the limit, ES_UPPERCASE, ES_LOWERCASE — and notifies its parent.
+// Typing reaches the control as the whole new text (the display edits in its own field), or,
+// in a long multiline text that the display shows a part at a time, as the new text of some of
+// its lines; the control applies its rules — the limit, ES_UPPERCASE, ES_LOWERCASE, CR LF line
+// ends in a multiline one — and notifies its parent.
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 
 #include "kernel/session.h"
@@ -27,20 +30,57 @@ std::string AnsiLower(std::string text) {
     return text;
 }
 
-void ApplyTyping(HWND hwnd, Window& window, std::string text) {
-    EditData& data = EditDataOf(window);
+// What a person types, as the control's style lets it in.
+std::string Typed(const Window& window, std::string text) {
+    // A multiline edit on Windows ends its lines with CR LF, whatever key made them.
     if (!(window.style & ES_MULTILINE)) text = text.substr(0, text.find('\n'));
+    else text = WithCrLf(text);
     if (window.style & ES_UPPERCASE) text = AnsiUpper(std::move(text));
     else if (window.style & ES_LOWERCASE) text = AnsiLower(std::move(text));
-    bool cut = static_cast<int>(text.size()) > data.limit;
-    if (cut) text.resize(static_cast<std::size_t>(data.limit));
-    StoreText(hwnd, text);
-    data.selStart = data.selEnd = static_cast<int>(text.size());
+    return text;
+}
+
+int SelectionOffset(std::size_t offset) { return static_cast<int>(std::min<std::size_t>(offset, INT_MAX)); }
+
+// Replaces bytes [start, end) of the text with what was typed, cut to the limit.
+void ApplyTyping(HWND hwnd, Window& window, std::size_t start, std::size_t end, std::string typed) {
+    EditData& data = EditDataOf(window);
+    std::size_t kept = window.text.size() - (end - start);
+    std::size_t room = static_cast<std::size_t>(std::max(0, data.limit));
+    bool cut = kept + typed.size() > room;
+    if (cut) typed.resize(room > kept ? room - kept : 0);
+    std::string text;
+    text.reserve(kept + typed.size());
+    text.append(window.text, 0, start).append(typed).append(window.text, end);
+    std::size_t caret = start + typed.size();
+    StoreText(hwnd, std::move(text));
+    data.selStart = data.selEnd = SelectionOffset(caret);
+    data.modified = true;
     if (cut) NotifyParent(hwnd, EN_MAXTEXT);
     NotifyParent(hwnd, EN_UPDATE);
     NotifyParent(hwnd, EN_CHANGE);
 }
+
+// Typing into lines [first, first + count) of the text, which the display showed; false when the
+// text has no such lines (it changed meanwhile).
+bool ApplyLineTyping(HWND hwnd, Window& window, std::size_t first, std::size_t count, std::string typed) {
+    const TextLines& lines = EditLinesOf(window);
+    if (count == 0 || first >= lines.Count() || count > lines.Count() - first) return false;
+    auto [start, end] = lines.Span(window.text, first, count);
+    ApplyTyping(hwnd, window, start, end, Typed(window, std::move(typed)));
+    return true;
+}
 }  // namespace
+
+const TextLines& EditLinesOf(Window& window) {
+    EditData& data = EditDataOf(window);
+    if (!data.linesIndexed || data.linesRevision != window.textRevision) {
+        data.lines.Index(window.text);
+        data.linesRevision = window.textRevision;
+        data.linesIndexed = true;
+    }
+    return data.lines;
+}
 
 std::string AnsiUpper(std::string text) {
     for (auto& c : text) {
@@ -61,6 +101,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
         DefWindowProc(hwnd, message, wParam, lParam);
         data.selStart = data.selEnd = 0;
+        data.modified = false;
         NotifyParent(hwnd, EN_UPDATE);
         NotifyParent(hwnd, EN_CHANGE);
         return TRUE;
@@ -68,14 +109,29 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PLAT_TYPE:
         if (!window->enabled || (window->style & ES_READONLY)) return 0;
         if (FocusWindow() != hwnd) SetFocus(hwnd);
-        if ((window = FindWindowRecord(hwnd)) != nullptr) ApplyTyping(hwnd, *window, reinterpret_cast<const char*>(lParam));
+        if ((window = FindWindowRecord(hwnd)) != nullptr)
+            ApplyTyping(hwnd, *window, 0, window->text.size(), Typed(*window, reinterpret_cast<const char*>(lParam)));
         return 0;
+    case WM_PLAT_TYPELINES:
+        if (!window->enabled || (window->style & ES_READONLY) || !(window->style & ES_MULTILINE)) return FALSE;
+        if (FocusWindow() != hwnd) SetFocus(hwnd);
+        if ((window = FindWindowRecord(hwnd)) == nullptr) return FALSE;
+        return ApplyLineTyping(hwnd, *window, static_cast<std::size_t>(wParam & 0xFFFFFFFFu),
+                               static_cast<std::size_t>(wParam >> 32), reinterpret_cast<const char*>(lParam));
     case WM_LBUTTONDOWN:
         if (window->enabled && FocusWindow() != hwnd) SetFocus(hwnd);
         return 0;
     case EM_LIMITTEXT:
-        data.limit = wParam == 0 ? 30000 : static_cast<int>(wParam);
+        // Windows 3.1 takes a 16-bit limit; a program here may give a larger one.
+        data.limit = wParam == 0 ? 30000 : static_cast<int>(std::min<WPARAM>(wParam, INT_MAX));
         return 0;
+    case EM_GETMODIFY:
+        return data.modified ? TRUE : FALSE;
+    case EM_SETMODIFY:
+        data.modified = wParam != 0;
+        return 0;
+    case EM_GETLINECOUNT:
+        return (window->style & ES_MULTILINE) ? static_cast<LRESULT>(EditLinesOf(*window).Count()) : 1;
     case EM_SETSEL: {
         int length = static_cast<int>(window->text.size());
         int start = static_cast<int16_t>(LOWORD(lParam)), end = static_cast<int16_t>(HIWORD(lParam));

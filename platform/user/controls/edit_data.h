@@ -1,6 +1,7 @@
 // The state of an edit control, shared with the combo box that owns one.
 #pragma once
 
+#include "user/controls/edit_lines.h"
 #include "user/window.h"
 
 namespace plat {
@@ -9,8 +10,16 @@ struct EditData : ControlData {
     int limit = 30000;  // characters a person may type
     int selStart = 0;
     int selEnd = 0;
+    bool modified = false;  // typed into since the program last set the text or cleared the flag
+    // The lines of the text, as of the window's text revision `linesRevision`.
+    TextLines lines;
+    unsigned long linesRevision = 0;
+    bool linesIndexed = false;
 };
 
 EditData& EditDataOf(Window& window);
+
+// The lines of an edit control's text as it is now.
+const TextLines& EditLinesOf(Window& window);
 
 }  // namespace plat
