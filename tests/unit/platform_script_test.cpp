@@ -88,6 +88,10 @@ TEST(PlatformScriptParse, RefusesMalformedLines)
         {"key enter", "key is ENTER, ESCAPE, TAB or SHIFT+TAB"},
         {"windows now", "unexpected text after windows"},
         {"run", "run needs a command line"},
+        {"menu", "menu needs the quoted texts of the items, from the menu bar down"},
+        {"menu File Save", "menu needs the quoted texts of the items, from the menu bar down"},
+        {"menu \"File\" Save", "unexpected text after the quoted texts"},
+        {"menu \"File", "menu needs quoted item texts"},
     };
     for (const auto& c : cases) {
         plat::ParsedLine parsed = plat::ParseScriptLine(c.line);
@@ -112,6 +116,12 @@ TEST(PlatformScriptParse, ReadsCommandsWithCommentsAndBlankLines)
     ASSERT_TRUE(numbered.command) << numbered.error;
     EXPECT_EQ(numbered.command->entryNumber, 12);
     EXPECT_EQ(numbered.command->echo, "dblclick 7 #12");
+
+    plat::ParsedLine menu = plat::ParseScriptLine(" menu \"File\"  \"Save \\\"all\\\"\"  # save");
+    ASSERT_TRUE(menu.command) << menu.error;
+    EXPECT_EQ(menu.command->verb, plat::ScriptVerb::Menu);
+    EXPECT_EQ(menu.command->menuPath, (std::vector<std::string>{"File", "Save \"all\""}));
+    EXPECT_EQ(menu.command->echo, "menu \"File\"  \"Save \\\"all\\\"\"");
 
     plat::ParsedLine typed = plat::ParseScriptLine("type 100 \"Gr\xc3\xbc\xc3\x9f" "e\"");
     ASSERT_TRUE(typed.command) << typed.error;
@@ -166,6 +176,7 @@ TEST(PlatformScriptErrors, NameTheLineThatCannotBeCarriedOut)
 {
     const char* const keys = "'C:\\TESTS\\KEYS.EXE'";
     const char* const combo = "'C:\\TESTS\\COMBO.EXE'";
+    const char* const notepad = "'C:\\WINDOWS\\NOTEPAD.EXE'";
     const CommandErrorCase cases[] = {
         {keys, "key TAB\nclick 999\n", "> click 999", "script line 2: KEYS has no control 999\n"},
         {keys, "# comment\n\ntext 999\n", "> text 999", "script line 3: KEYS has no control 999\n"},
@@ -180,6 +191,14 @@ TEST(PlatformScriptErrors, NameTheLineThatCannotBeCarriedOut)
         {"", "run C:\\TESTS\\NOPE.EXE\n", "> run C:\\TESTS\\NOPE.EXE",
          "script line 1: cannot run \"C:\\TESTS\\NOPE.EXE\" (error 2)\n"},
         {"", "close\n", "> close", "script line 1: no window takes input\n"},
+        {keys, "menu \"File\" \"Save\"\n", "> menu \"File\" \"Save\"", "script line 1: KEYS has no menu\n"},
+        {notepad, "menu \"Edit\" \"Copy\"\n", "> menu \"Edit\" \"Copy\"",
+         "script line 1: the menu of Notepad has no item \"Edit\"\n"},
+        {notepad, "menu \"File\" \"Sav\"\n", "> menu \"File\" \"Sav\"",
+         "script line 1: the menu of Notepad has no item \"Sav\"\n"},
+        {notepad, "menu \"File\"\n", "> menu \"File\"", "script line 1: \"File\" opens a menu: name one of its items too\n"},
+        {notepad, "menu \"File\" \"Exit\" \"Now\"\n", "> menu \"File\" \"Exit\" \"Now\"",
+         "script line 1: \"Exit\" is a command and has no items\n"},
         // A malformed line stops the script when it is reached, after what came before it.
         {keys, "key ESCAPE\nkey F1\n", "dialog NODEF", "script line 2: key is ENTER, ESCAPE, TAB or SHIFT+TAB\n"},
     };
