@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "display/text_encoding.h"
+#include "user/controls/edit_data.h"
 #include "user/controls/listbox_data.h"
 #include "user/input.h"
 #include "user/window.h"
@@ -55,14 +56,39 @@ std::size_t SequenceLength(unsigned char lead) {
     return 1;
 }
 
+std::uint64_t Count(const json& input, const char* name) {
+    auto it = input.find(name);
+    if (it == input.end() || !it->is_number_unsigned()) throw Malformed{std::string("type into lines needs ") + name};
+    return it->get<std::uint64_t>();
+}
+
+// Typing into a long text that the page shows a part at a time: the new text of the lines
+// [first, first + count) that it held, as of the text's revision it knew. A text that changed
+// since (the program set it) takes no such typing: the page's lines are no longer its lines.
+bool TypeIntoLines(plat::Window* window, const json& input, const std::string& text) {
+    std::uint64_t first = Count(input, "first"), count = Count(input, "count"), revision = Count(input, "revision");
+    if (!window || !IsClass(*window, {"EDIT"}) || !(window->style & ES_MULTILINE)) return false;
+    if (revision != window->textRevision) return false;
+    const plat::TextLines& lines = plat::EditLinesOf(*window);
+    if (count == 0 || first >= lines.Count() || count > lines.Count() - first) return false;
+    return plat::input::TypeLines(window->handle, static_cast<std::size_t>(first), static_cast<std::size_t>(count), text);
+}
+
 bool Perform(const std::string& action, plat::Window* window, const json& input) {
     if (action == "click") return window && IsClass(*window, {"BUTTON"}) && plat::input::Click(window->handle);
     if (action == "focus") return window && IsClass(*window, {"EDIT", "COMBOBOX"}) && plat::input::Focus(window->handle);
     if (action == "type") {
         auto text = input.find("text");
         if (text == input.end() || !text->is_string()) throw Malformed{"type needs a text"};
+        if (input.contains("first")) return TypeIntoLines(window, input, TypedTextToAnsi(text->get<std::string>()));
         return window && IsClass(*window, {"EDIT", "COMBOBOX"}) &&
                plat::input::Type(window->handle, TypedTextToAnsi(text->get<std::string>()));
+    }
+    if (action == "menu") {
+        auto item = input.find("item");
+        if (item == input.end() || !item->is_number_unsigned() || item->get<std::uint64_t>() > 0xFFFF)
+            throw Malformed{"menu needs an item id"};
+        return window && !window->IsChild() && plat::input::ChooseMenuItem(window->handle, item->get<UINT>());
     }
     if (action == "select") {
         auto index = input.find("index");

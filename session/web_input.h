@@ -17,6 +17,9 @@ struct InputOutcome {
 // With the session lock held, while the session is idle. The input is an object such as
 //   {"action": "click", "window": 42}
 //   {"action": "type", "window": 44, "text": "C:\\BACKUP"}
+//   {"action": "type", "window": 48, "text": "new\nlines", "first": 1200, "count": 150, "revision": 7}
+//       (a long text shown a part at a time: the new text of lines [first, first + count))
+//   {"action": "menu", "window": 40, "item": 101}     (a command of the window's menu bar)
 //   {"action": "select", "window": 46, "index": 3, "double": true}
 //   {"action": "key", "window": 40, "key": "shift+tab"}     (enter, escape, tab, shift+tab, space)
 //   {"action": "close", "window": 40}   {"action": "activate", "window": 40}

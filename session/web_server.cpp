@@ -11,6 +11,8 @@
 #include "kernel/scheduler.h"
 #include "web_assets.h"
 #include "web_input.h"
+#include "web_long_text.h"
+#include "web_printed.h"
 #include "web_snapshot.h"
 #include "web_token.h"
 
@@ -89,8 +91,9 @@ struct WebServer::Shared {
         delivered[page] = version;
     }
 
-    // Work that takes the session lock (inputs, icons) runs in order on a thread of its own,
-    // so that the server's thread never waits for a busy session.
+    // Work that takes the session lock (inputs, icons, lines of long texts, printed documents)
+    // runs in order on a thread of its own, so that the server's thread never waits for a busy
+    // session.
     std::mutex workMutex;
     std::condition_variable workCondition;
     std::deque<std::function<void()>> work;
@@ -247,6 +250,13 @@ void WebServer::Handle(const HttpRequest& request, HttpServer::Answer& answer) {
     } else if (under == "api/icon" && get) {
         auto deferred = answer.Defer();
         m_shared->Post([deferred, window = request.Query("window")] { deferred->Finish(Shared::IconOf(window)); });
+    } else if (under == "api/lines" && get) {
+        auto deferred = answer.Defer();
+        m_shared->Post([deferred, window = request.Query("window"), first = request.Query("first"),
+                        count = request.Query("count")] { deferred->Finish(EditLinesAnswer(window, first, count)); });
+    } else if (under == "api/printed" && get) {
+        auto deferred = answer.Defer();
+        m_shared->Post([deferred, sequence = request.Query("sequence")] { deferred->Finish(PrintedAnswer(sequence)); });
     } else if (get) {
         // The page: "/?token=..." and everything under "/t/TOKEN/", which the page's <base>
         // makes its relative addresses resolve to.

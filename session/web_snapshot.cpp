@@ -6,8 +6,11 @@
 #include "user/controls/listbox_data.h"
 #include "user/cursor_icon.h"
 #include "user/dialog_units.h"
+#include "user/menu.h"
 #include "user/messages_internal.h"
 #include "user/window.h"
+#include "web_long_text.h"
+#include "web_printed.h"
 
 namespace session {
 
@@ -52,6 +55,8 @@ void AddClassState(plat::Window& window, json& out) {
         auto& data = plat::EditDataOf(window);
         out["selection"] = {data.selStart, data.selEnd};
         out["limit"] = data.limit;
+        // A long text goes as its number of lines; the page asks for those it shows.
+        if (ShownInParts(window)) out["lines"] = LinesSummary(window);
     } else if (IsIconStatic(window)) {
         // A message box's icon is one of the system's four, chosen by the box's style; the
         // page draws those itself.
@@ -64,7 +69,7 @@ json ControlJson(plat::Window& window) {
     json out{{"handle", HandleNumber(window.handle)},
              {"class", window.className},
              {"id", window.id},
-             {"text", plat::AnsiToUtf8(window.text)},
+             {"text", ShownInParts(window) ? std::string() : plat::AnsiToUtf8(window.text)},
              {"style", window.style},
              {"rect", RectJson(window.rect)},
              {"enabled", window.enabled}};
@@ -79,11 +84,26 @@ json ControlJson(plat::Window& window) {
     return out;
 }
 
+// A menu's items: {"text", "id", "flags"}, and a popup's own "items".
+json MenuJson(HMENU handle) {
+    json items = json::array();
+    if (const plat::Menu* menu = plat::FindMenu(handle)) {
+        for (const plat::MenuItem& item : menu->items) {
+            json out{{"text", plat::AnsiToUtf8(item.text)}, {"id", item.id}, {"flags", item.flags}};
+            if (item.popup) out["items"] = MenuJson(item.popup);
+            items.push_back(std::move(out));
+        }
+    }
+    return items;
+}
+
 json TopLevelJson(plat::Window& window) {
     json out = ControlJson(window);
     plat::FrameMetrics frame = plat::FrameOf(window.style);
     out["name"] = plat::AnsiToUtf8(plat::TranscriptName(window));
-    out["frame"] = {{"border", frame.border}, {"caption", frame.caption}};
+    out["frame"] = {{"border", frame.border}, {"caption", frame.caption}, {"menu", plat::MenuBarHeight(window)}};
+    if (plat::MenuBarHeight(window)) out["menu"] = MenuJson(window.menu);
+    if (window.maximized) out["maximized"] = true;
     out["owner"] = HandleNumber(window.owner);
     if (window.dialog) {
         out["dialog"] = {{"template", window.dialog->templateName},
@@ -119,6 +139,7 @@ json ScreenSnapshot(const ScreenWatch& watch) {
             {"active", active ? HandleNumber(active->handle) : 0},
             {"focus", HandleNumber(plat::FocusWindow())},
             {"beeps", std::move(beeps)},
+            {"printed", PrintedJson()},
             {"windows", std::move(windows)}};
 }
 

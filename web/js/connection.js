@@ -52,15 +52,18 @@ export class Connection {
   }
 
   // Sends one input ({action, window, ...}); inputs go in order, each after the last answered.
+  // The input may be a function that makes it when its turn comes (null: nothing to send).
   // Resolves to whether the window took it.
   send(input) {
     const sent = this.inputs.then(async () => {
       if (this.ended) return false;
+      const made = typeof input === 'function' ? input() : input;
+      if (!made) return false;
       try {
         const response = await fetch(`api/input?client=${this.id}`, {
           method: 'POST',
           headers: { 'Content-Type': 'application/json' },
-          body: JSON.stringify(input),
+          body: JSON.stringify(made),
         });
         if (!response.ok) return false;
         const taken = response.headers.get('X-Input-Taken') === '1';
@@ -73,6 +76,26 @@ export class Connection {
     });
     this.inputs = sent;
     return sent;
+  }
+
+  // Lines [first, first + count) of a long edit text: {revision, count, first, lines}, or null.
+  async lines(window, first, count) {
+    try {
+      const response = await fetch(`api/lines?window=${window}&first=${first}&count=${count}`, { cache: 'no-store' });
+      return response.ok ? await response.json() : null;
+    } catch {
+      return null;
+    }
+  }
+
+  // The text of a document printed, or null when it is gone.
+  async printed(sequence) {
+    try {
+      const response = await fetch(`api/printed?sequence=${sequence}`, { cache: 'no-store' });
+      return response.ok ? await response.text() : null;
+    } catch {
+      return null;
+    }
   }
 
   // The long poll and the answer to an input often bring the same screen: it is read and

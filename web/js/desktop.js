@@ -3,10 +3,11 @@
 // hourglass while a program has set it, and plays the programs' beeps.
 import { BorShade, BorStatic } from './bwcc.js';
 import { buttonViewFor } from './button.js';
+import { DropDownMenu } from './drop_down_menu.js';
 import { Edit } from './edit.js';
 import { ComboBox, ListBox } from './listbox.js';
+import { Printer } from './printer.js';
 import { Static } from './static.js';
-import { SystemMenu } from './system_menu.js';
 import { element, setStyle } from './text.js';
 import { View } from './view.js';
 import { TopLevelView } from './window_view.js';
@@ -33,7 +34,8 @@ export class Desktop {
     this.state = null;
     this.shownFocus = undefined;
     this.lastBeep = undefined;
-    this.menu = new SystemMenu(this);
+    this.menu = new DropDownMenu(this);
+    this.printer = new Printer(this);
     this.banner = element('div', 'banner');
     this.banner.hidden = true;
     screen.append(this.menu.el, this.banner);
@@ -41,6 +43,11 @@ export class Desktop {
 
   send(input) {
     return this.connection ? this.connection.send(input) : Promise.resolve(false);
+  }
+
+  // Lines of a long edit text (long_text.js): {revision, count, first, lines}, or null.
+  fetchLines(window, first, count) {
+    return this.connection ? this.connection.lines(window, first, count) : Promise.resolve(null);
   }
 
   createControl(data, parent) {
@@ -84,6 +91,7 @@ export class Desktop {
     this.screen.dataset.cursor = state.cursor;
     this.followFocus();
     this.playBeeps(state.beeps);
+    this.printer.follow(state.printed ?? []);
   }
 
   // Moves the browser's focus when the platform's moved, so that typing goes where the
@@ -107,8 +115,9 @@ export class Desktop {
     this.lastBeep = Math.max(this.lastBeep, newest);
   }
 
-  toggleMenu(view) {
-    this.menu.toggle(view);
+  // Drops the entries of a window's system menu or of a popup of its menu bar under `anchor`.
+  toggleMenu(view, anchor, entries) {
+    this.menu.toggle(view, anchor, entries);
   }
 
   closeMenu() {

@@ -1,6 +1,8 @@
 // Edit controls. The browser edits the text in its own field and hands each new text over as
 // typed; the platform applies the control's rules (limit, upper case), and the field then
-// shows the text as the control keeps it.
+// shows the text as the control keeps it. A long multiline text comes a part at a time
+// (long_text.js).
+import { LongText } from './long_text.js';
 import { View } from './view.js';
 import { element } from './text.js';
 
@@ -34,6 +36,10 @@ export class Edit extends View {
   }
 
   typed() {
+    if (this.long) {
+      this.long.typed();
+      return;
+    }
     this.pending++;
     this.desktop.send({ action: 'type', window: this.handle, text: this.field.value }).finally(() => {
       this.pending--;
@@ -52,8 +58,23 @@ export class Edit extends View {
     this.field.style.textAlign = style & ES_CENTER ? 'center' : style & ES_RIGHT ? 'right' : 'left';
     this.field.readOnly = (style & ES_READONLY) !== 0;
     this.field.disabled = !data.enabled;
-    if (typeof data.limit === 'number' && data.limit > 0) this.field.maxLength = data.limit;
     this.field.setAttribute('aria-label', `edit ${data.id}`);
+    if (data.lines) {
+      // The limit counts the whole text, of which the field holds a part.
+      this.field.removeAttribute('maxlength');
+      if (!this.long) {
+        this.long = new LongText(this);
+        this.el.append(this.long.element);
+      }
+      this.long.update(data.lines);
+      return;
+    }
+    if (this.long) {
+      this.long.detach();
+      this.long = null;
+      this.el.append(this.field);
+    }
+    if (typeof data.limit === 'number' && data.limit > 0) this.field.maxLength = data.limit;
     this.showText(data, true);
   }
 
@@ -85,6 +106,7 @@ export class Edit extends View {
 
   takeFocus() {
     if (document.activeElement !== this.field) this.field.focus({ preventScroll: true });
-    this.selectAsControl(this.data.selection ?? [0, 0]);
+    // A long text's selection counts in the whole text, not in the part the field holds.
+    if (!this.long) this.selectAsControl(this.data.selection ?? [0, 0]);
   }
 }

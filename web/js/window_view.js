@@ -1,6 +1,8 @@
 // A top-level window: its frame, its caption with the system menu box (whose menu has Close)
-// and, when its style asks for them, the minimize and maximize boxes; its client area holds
-// its controls. A disabled window (the owner of a modal dialog) takes no input.
+// and, when its style asks for them, the minimize and maximize boxes; its menu bar when it has
+// one; its client area holds its controls. A disabled window (the owner of a modal dialog)
+// takes no input.
+import { MenuBar } from './menu_bar.js';
 import { View } from './view.js';
 import { element, place, setStyle } from './text.js';
 
@@ -24,7 +26,8 @@ export class TopLevelView extends View {
     this.maxBox = element('div', 'size-box maximize');
     this.titlebar.append(this.menuBox, this.title, this.minBox, this.maxBox);
     this.client = element('div', 'client');
-    this.inner.append(this.titlebar, this.client);
+    this.menuBar = new MenuBar(this);
+    this.inner.append(this.titlebar, this.menuBar.el, this.client);
     this.blocker = element('div', 'blocker');
     frame.append(this.inner, this.blocker);
 
@@ -37,7 +40,7 @@ export class TopLevelView extends View {
         this.desktop.closeMenu();
         this.desktop.send({ action: 'close', window: this.handle });
       } else {
-        this.desktop.toggleMenu(this);
+        this.desktop.toggleMenu(this, this.menuBox, this.systemMenuEntries());
       }
     });
     frame.addEventListener(
@@ -69,8 +72,9 @@ export class TopLevelView extends View {
 
   place(data) {
     const { border, caption } = data.frame;
+    const menu = data.frame.menu ?? 0;
     const [x, y, width, height] = data.rect;
-    place(this.el, [x - border, y - border - caption, width + 2 * border, height + 2 * border + caption]);
+    place(this.el, [x - border, y - border - caption - menu, width + 2 * border, height + 2 * border + caption + menu]);
     setStyle(this.client, 'width', `${width}px`);
     setStyle(this.client, 'height', `${height}px`);
   }
@@ -95,10 +99,22 @@ export class TopLevelView extends View {
     this.menuBox.hidden = !(style & WS_SYSMENU) || (style & WS_CHILD) !== 0;
     this.minBox.hidden = !(style & WS_MINIMIZEBOX) || !!data.dialog;
     this.maxBox.hidden = !(style & WS_MAXIMIZEBOX) || !!data.dialog;
+    // A maximized window's box shows the restore arrows.
+    this.maxBox.classList.toggle('restore', Boolean(data.maximized));
+    this.el.classList.toggle('maximized', Boolean(data.maximized));
+    this.menuBar.update(data.menu, data.frame.menu ?? 0);
     this.blocker.hidden = data.enabled;
   }
 
   // The system menu's entries: only Close does anything here.
+  systemMenuEntries() {
+    return this.menuEntries().map((entry) => {
+      if (!entry) return null;
+      const [label, shortcut, enabled] = entry;
+      return { label, shortcut, enabled: Boolean(enabled), choose: () => this.desktop.send({ action: 'close', window: this.handle }) };
+    });
+  }
+
   menuEntries() {
     const style = this.data.style;
     const sizable = (style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) !== 0 && !this.data.dialog;

@@ -1,0 +1,20 @@
+// Documents printed, on the page: the snapshot names the newest ones, and the page asks for the
+// text of one it has not printed yet (api/printed) and opens the browser's print dialog for it.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "web_http.h"
+
+namespace session {
+
+// With the session lock held: [{"sequence": N, "name": "..."}], oldest first.
+nlohmann::json PrintedJson();
+
+// The answer to api/printed?sequence=N (takes the session lock): the document's text, UTF-8,
+// lines ending in "\n" and pages in "\f"; 404 when it is no longer kept.
+HttpResponse PrintedAnswer(const std::string& sequence);
+
+}  // namespace session
