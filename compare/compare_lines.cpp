@@ -1,7 +1,9 @@
 // Reading configuration files line by line, as the comparison reads them, and one pass of the
 // line comparison.
 #include <cstring>
+#include <memory>
 #include <new>
+#include <string_view>
 
 #include "comparison.h"
 #include "globals.h"
@@ -12,6 +14,88 @@ namespace {
 // One read: up to and including the next line feed, but no more than 125 characters; the rest
 // of a longer line is the next read's line.
 constexpr int kLineBufferSize = 126;
+
+// What one pass writes for a line that the table does not hold: the heading line read last
+// before it, unless that is the heading written last (letter case aside), then the line.
+struct TPassReport {
+    dos::FILE* Report;
+    char Written[kLineBufferSize] = "";  // the heading line this pass wrote last
+    bool Reported = false;
+
+    void Write(const char* heading, const char* line) {
+        Reported = true;
+        // A heading that differs only in the case of its letters counts as written already.
+        if (!EqualIgnoringLetterCase(heading, Written)) {
+            dos::fputs(heading, Report);
+            std::strcpy(Written, heading);
+        }
+        dos::fputs(line, Report);
+    }
+};
+
+// Lines of a pass that the table cannot answer at once, each with the heading read last
+// before it, waiting to be answered together. Written afterwards, they come out as they would
+// have one by one: the lines between them, which the table holds, write nothing.
+class TWaitingLines {
+public:
+    // Takes the room for a batch the first time; false when there is no memory for it.
+    bool Ready() {
+        if (!m_text && !m_refused) {
+            try {
+                m_text = std::make_unique_for_overwrite<char[]>(kTextRoom);
+                m_lines = std::make_unique_for_overwrite<std::string_view[]>(kMostLines);
+                m_headings = std::make_unique_for_overwrite<const char*[]>(kMostLines);
+                m_held = std::make_unique_for_overwrite<bool[]>(kMostLines);
+            } catch (const std::bad_alloc&) {
+                m_text.reset();
+                m_refused = true;
+            }
+        }
+        return m_text != nullptr;
+    }
+
+    bool Full() const { return m_count == kMostLines || m_used + 2 * kLineBufferSize > kTextRoom; }
+
+    void Add(const char* line, const char* heading) {
+        if (!m_heading || std::strcmp(m_heading, heading) != 0) m_heading = Keep(heading).data();
+        m_headings[m_count] = m_heading;
+        m_lines[m_count++] = Keep(line);
+    }
+
+    // Writes the lines that the table does not hold, and empties the batch.
+    void Report(const TLineTable& table, TPassReport& pass) {
+        if (m_count == 0) return;
+        table.HoldsEach({m_lines.get(), m_count}, {m_held.get(), m_count});
+        for (std::size_t i = 0; i < m_count; ++i) {
+            if (!m_held[i]) pass.Write(m_headings[i], m_lines[i].data());
+        }
+        m_count = 0;
+        m_used = 0;
+        m_heading = nullptr;
+    }
+
+private:
+    static constexpr std::size_t kTextRoom = std::size_t{1} << 20;
+    static constexpr std::size_t kMostLines = 8192;
+
+    // A copy of the text with its terminating zero, which the view leaves out.
+    std::string_view Keep(const char* text) {
+        const std::size_t length = std::strlen(text);
+        char* copy = m_text.get() + m_used;
+        std::memcpy(copy, text, length + 1);
+        m_used += length + 1;
+        return {copy, length};
+    }
+
+    std::unique_ptr<char[]> m_text;
+    std::unique_ptr<std::string_view[]> m_lines;
+    std::unique_ptr<const char*[]> m_headings;
+    std::unique_ptr<bool[]> m_held;
+    bool m_refused = false;
+    std::size_t m_used = 0;
+    std::size_t m_count = 0;
+    const char* m_heading = nullptr;  // the heading kept last, in m_text
+};
 
 }  // namespace
 
@@ -28,7 +112,7 @@ int SameFileTime(const char* pathA, const char* pathB) {
 }
 
 int LoadLineTable(TLineTable& table, const char* path) {
-    table.Clear();
+    table.Empty();
     dos::FILE* file = dos::fopen(path, "rt");
     if (!file) return kCannotRead;
     char line[kLineBufferSize];
@@ -47,21 +131,26 @@ int LoadLineTable(TLineTable& table, const char* path) {
 void CompareLines(const TLineTable& table, dos::FILE* file, dos::FILE* report, char headingPrefix) {
     char line[kLineBufferSize];
     char heading[kLineBufferSize] = "";  // the last heading line read
-    char written[kLineBufferSize] = "";  // the heading line this pass wrote last
-    bool reported = false;
+    TPassReport pass{report};
+    TWaitingLines waiting;
     while (dos::fgets(line, kLineBufferSize, file)) {
         if (line[0] == headingPrefix) std::strcpy(heading, line);
         if (std::strcmp(line, "\n") == 0) continue;  // empty lines are never reported
-        if (table.Holds(line)) continue;
-        reported = true;
-        // A heading that differs only in the case of its letters counts as written already.
-        if (!EqualIgnoringLetterCase(heading, written)) {
-            dos::fputs(heading, report);
-            std::strcpy(written, heading);
+        TLineTable::TAnswer answer = table.Ask(line);
+        if (answer == TLineTable::TAnswer::Later) {
+            if (waiting.Ready()) {
+                waiting.Add(line, heading);
+                if (waiting.Full()) waiting.Report(table, pass);
+                continue;
+            }
+            answer = table.Holds(line) ? TLineTable::TAnswer::Held : TLineTable::TAnswer::NotHeld;
         }
-        dos::fputs(line, report);
+        if (answer == TLineTable::TAnswer::Held) continue;
+        waiting.Report(table, pass);
+        pass.Write(heading, line);
     }
-    if (!reported) dos::fputs(kNoDifferences, report);
+    waiting.Report(table, pass);
+    if (!pass.Reported) dos::fputs(kNoDifferences, report);
 }
 
 int CloseWritten(dos::FILE* stream) {

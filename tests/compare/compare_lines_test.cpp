@@ -2,8 +2,12 @@
 // reported, under which heading, and with which line ends.
 #include "comparison.h"
 #include "dos_test_machine.h"
+#include "globals.h"
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -141,6 +145,66 @@ TEST_F(CompareLinesTest, LongFilesAreComparedCompletely)
         EXPECT_EQ(Pass("C:\\COPY.VRB", "C:\\CURRENT.INI", '['), OnDisk("first=old\n" + lastHeading + "last=old\n"))
             << count;
     }
+}
+
+// Large files with changes all through them: lines that the table answers in order, lines
+// that wait to be answered together (more than one batch of them), and a block of new lines
+// long enough that the table takes its index half-way; the report is the one that comparing
+// each line with every line of the other file gives.
+std::string ExpectedPass(const std::vector<std::string>& read, const std::vector<std::string>& stored, char prefix)
+{
+    const std::set<std::string> held(stored.begin(), stored.end());
+    std::string report, heading, written;
+    for (const auto& line : read) {
+        if (line[0] == prefix)
+            heading = line;
+        if (line == "\n" || held.count(line))
+            continue;
+        if (!EqualIgnoringLetterCase(heading.c_str(), written.c_str())) {
+            report += heading;
+            written = heading;
+        }
+        report += line;
+    }
+    return report.empty() ? kNone : report;
+}
+
+TEST_F(CompareLinesTest, ChangesAllThroughLargeFiles)
+{
+    std::vector<std::string> current, copy;
+    for (int i = 0; i < 200000; ++i) {
+        std::string line = i % 20 == 0 ? "[Section " + std::to_string(i / 20) + "]\n"
+                                       : "key" + std::to_string(i) + "=value" + std::to_string(i % 7) + "\n";
+        if (i % 20 == 19)
+            line = "\n";
+        copy.push_back(line);
+        if (i % 10 == 3)
+            line.insert(line.size() - 1, "X");  // changed
+        if (i % 101 == 5)
+            continue;  // removed
+        current.push_back(line);
+        if (i == 190000) {
+            for (int added = 0; added < 200; ++added)
+                current.push_back("added" + std::to_string(added) + "=1\n");
+        }
+    }
+    auto join = [](const std::vector<std::string>& lines) {
+        std::string text;
+        for (const auto& line : lines)
+            text += line;
+        return text;
+    };
+    WriteHostFile(machine.C("CURRENT.INI"), OnDisk(join(current)));
+    WriteHostFile(machine.C("COPY.VRB"), OnDisk(join(copy)));
+    // Reports of this size are compared without printing them whole.
+    auto same = [](const std::string& report, const std::string& expected) {
+        const auto at = std::mismatch(report.begin(), report.end(), expected.begin(), expected.end()).first - report.begin();
+        return ::testing::AssertionResult(report == expected)
+               << "reports differ at byte " << at << " of " << report.size() << ": \"" << report.substr(at, 40)
+               << "\" where \"" << expected.substr(std::min<std::size_t>(at, expected.size()), 40) << "\" was expected";
+    };
+    EXPECT_TRUE(same(Pass("C:\\CURRENT.INI", "C:\\COPY.VRB", '['), OnDisk(ExpectedPass(current, copy, '['))));
+    EXPECT_TRUE(same(Pass("C:\\COPY.VRB", "C:\\CURRENT.INI", '['), OnDisk(ExpectedPass(copy, current, '['))));
 }
 
 }  // namespace
