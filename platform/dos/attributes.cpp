@@ -13,10 +13,10 @@ namespace dos {
 namespace {
 
 // The stored byte, when the entry has one that reads as a number.
-std::optional<unsigned> StoredAttributes(const std::filesystem::path& hostPath)
+std::optional<unsigned> StoredAttributes(const char* hostPath)
 {
     char value[32] = {};
-    const auto length = ::getxattr(hostPath.c_str(), kDosAttributeName, value, sizeof value - 1);
+    const auto length = ::getxattr(hostPath, kDosAttributeName, value, sizeof value - 1);
     if (length <= 0)
         return std::nullopt;
     // Some writers store the text with its terminating zero; strtoul stops there anyway.
@@ -31,14 +31,18 @@ std::optional<unsigned> StoredAttributes(const std::filesystem::path& hostPath)
 
 unsigned ReadDosAttributes(const std::filesystem::path& hostPath, const struct stat& info)
 {
+    return ReadDosAttributes(hostPath.c_str(), hostPath.filename().string(), info);
+}
+
+unsigned ReadDosAttributes(const char* hostPath, std::string_view hostName, const struct stat& info)
+{
     const bool isFolder = S_ISDIR(info.st_mode);
     unsigned attributes;
     if (const auto stored = StoredAttributes(hostPath)) {
         attributes = *stored & (_A_RDONLY | _A_HIDDEN | _A_SYSTEM | _A_ARCH | _A_SUBDIR);
     } else {
         attributes = isFolder ? _A_SUBDIR : _A_ARCH;
-        const auto name = hostPath.filename().string();
-        if (!name.empty() && name.front() == '.')
+        if (!hostName.empty() && hostName.front() == '.')
             attributes |= _A_HIDDEN;
     }
     // What the entry is on the host decides the directory bit, whatever the byte says.
@@ -65,7 +69,7 @@ bool WriteDosAttributes(const std::filesystem::path& hostPath, unsigned attribut
 
 void MarkArchived(const std::filesystem::path& hostPath)
 {
-    const auto stored = StoredAttributes(hostPath);
+    const auto stored = StoredAttributes(hostPath.c_str());
     if (stored && (*stored & _A_ARCH) == 0)
         WriteDosAttributes(hostPath, *stored | _A_ARCH);
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace dos {
@@ -15,6 +16,8 @@ constexpr const char* kDosAttributeName = "user.DOSATTRIB";
 // read-only. Empty when the entry does not exist.
 std::optional<unsigned> ReadDosAttributes(const std::filesystem::path& hostPath);
 unsigned ReadDosAttributes(const std::filesystem::path& hostPath, const struct stat& info);
+// The same for an entry whose whole path and name are at hand.
+unsigned ReadDosAttributes(const char* hostPath, std::string_view hostName, const struct stat& info);
 
 // Stores the attribute byte; false when the host file system keeps no extended attributes
 // (or the entry is gone).

@@ -8,7 +8,9 @@
 #include "dos/find.h"
 #include "dos/service_hook.h"
 #include "dos/attributes.h"
+#include "dos/unique_fd.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -22,13 +24,18 @@ namespace {
 
 struct Candidate {
     std::string dosName;
-    std::filesystem::path hostPath;
+    std::string hostName;
 };
 
 struct Search {
     std::vector<Candidate> candidates;
     std::size_t next = 0;
     unsigned attributes = 0;
+    std::string hostFolder;
+    // The host folder, so that each entry is looked up by its name alone rather than by its
+    // whole path: a search of a folder of thousands of files spends most of its time there.
+    UniqueFd folder;
+    std::string hostPath;  // the entry's whole path, for its extended attribute
 };
 
 constexpr char kMagic[4] = {'V', 'n', 'F', 'd'};
@@ -70,11 +77,14 @@ bool Advance(Search& search, find_t& entry)
 {
     while (search.next < search.candidates.size()) {
         const auto& candidate = search.candidates[search.next++];
+        search.hostPath.assign(search.hostFolder).append("/").append(candidate.hostName);
         struct stat info {};
         // The host entry may have gone since the search began: DOS would not see it either.
-        if (::stat(candidate.hostPath.c_str(), &info) != 0)
+        const int found = search.folder.IsOpen() ? ::fstatat(search.folder.Get(), candidate.hostName.c_str(), &info, 0)
+                                                 : ::stat(search.hostPath.c_str(), &info);
+        if (found != 0)
             continue;
-        unsigned attributes = ReadDosAttributes(candidate.hostPath, info);
+        unsigned attributes = ReadDosAttributes(search.hostPath.c_str(), candidate.hostName, info);
         if (candidate.dosName == "." || candidate.dosName == "..")
             attributes = _A_SUBDIR;
         if (!AttributesWanted(attributes, search.attributes))
@@ -98,12 +108,12 @@ std::vector<Candidate> Candidates(const DosPath& folder, const std::filesystem::
     if (!folder.IsRoot()) {
         for (const char* dots : {".", ".."}) {
             if (MatchesPattern(pattern, dots))
-                candidates.push_back({dots, hostFolder / dots});
+                candidates.push_back({dots, dots});
         }
     }
     for (auto& listed : ListDosDirectory(hostFolder)) {
         if (MatchesPattern(pattern, listed.dosName))
-            candidates.push_back({std::move(listed.dosName), hostFolder / listed.hostName});
+            candidates.push_back({std::move(listed.dosName), std::move(listed.hostName)});
     }
     return candidates;
 }
@@ -140,6 +150,8 @@ unsigned _dos_findfirst(const char* pattern, unsigned attrib, find_t* entry)
     Search search;
     search.attributes = attrib;
     search.candidates = Candidates(folder, *hostFolder, path->components.back());
+    search.hostFolder = hostFolder->string();
+    search.folder.Reset(::open(search.hostFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!Advance(search, *entry))
         return static_cast<unsigned>(DosError::NoMoreFiles);
     if (search.next == search.candidates.size())
