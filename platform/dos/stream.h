@@ -14,7 +14,7 @@ namespace dos {
 
 // How many host bytes a read takes at a time: large enough that reading a configuration file
 // of many megabytes costs few host reads.
-inline constexpr std::size_t kReadAhead = 64 * 1024;
+inline constexpr std::size_t kReadAhead = 128 * 1024;
 
 struct FILE {
     UniqueFd fd;
@@ -43,14 +43,6 @@ struct FILE {
     void DropReadAhead();
     // One character as the program sees it (text mode: CR dropped, Ctrl-Z ends the file).
     int GetChar();
-    // Takes the rest of a line from the bytes read ahead, as GetChar would one by one, into
-    // line[length, room): stops after a line feed (true), at Ctrl-Z in text mode, or when
-    // the room or the buffered bytes run out. Only when CanTakeBuffered().
-    bool TakeBuffered(char* line, std::size_t room, std::size_t& length);
-    bool CanTakeBuffered() const
-    {
-        return canRead && !pushedBack && !atEnd && writeBuffer.empty() && readPosition < readEnd;
-    }
     // The program's bytes, text mode turning "\n" into CR LF. False when the stream cannot
     // write, or the fault seam fails this write.
     bool Put(std::string_view bytes);

@@ -16,27 +16,103 @@ namespace {
 
 constexpr int kCtrlZ = 0x1A;
 
-// The first byte in [from, to) that text mode cannot pass on as it is: a line feed, a CR
-// or Ctrl-Z; `to` when there is none.
-const char* FindTextStop(const char* from, const char* to)
+bool IsTextStop(char c) { return c == '\n' || c == '\r' || c == kCtrlZ; }
+
+// Fewer than 16 bytes, without a call: two copies that overlap when the count is not a power
+// of two.
+void CopyShort(char* to, const char* from, std::size_t count)
 {
+    if (count >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + count - 8, from + count - 8, 8);
+    } else if (count >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + count - 4, from + count - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            to[i] = from[i];
+    }
+}
+
+// Copies the bytes of [from, from + count) that text mode passes on as they are, up to the
+// first line feed, CR or Ctrl-Z; how many that is (count when there is none). Nothing beyond
+// them is written.
+std::size_t CopyToTextStop(char* to, const char* from, std::size_t count)
+{
+    std::size_t done = 0;
 #if defined(__SSE2__)
     const __m128i lineFeed = _mm_set1_epi8('\n');
     const __m128i carriageReturn = _mm_set1_epi8('\r');
     const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
-    for (; to - from >= 16; from += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    for (; count - done >= 16; done += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done));
         const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn)),
                                            _mm_cmpeq_epi8(bytes, ctrlZ));
-        if (const int mask = _mm_movemask_epi8(stops))
-            return from + __builtin_ctz(static_cast<unsigned>(mask));
+        if (const int mask = _mm_movemask_epi8(stops)) {
+            const auto plain = static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+            CopyShort(to + done, from + done, plain);
+            return done + plain;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + done), bytes);
     }
 #endif
-    for (; from < to; ++from) {
-        if (*from == '\n' || *from == '\r' || *from == kCtrlZ)
-            return from;
+    for (; done < count && !IsTextStop(from[done]); ++done)
+        to[done] = from[done];
+    return done;
+}
+
+// The same in binary mode, where only a line feed stops.
+std::size_t CopyToLineFeed(char* to, const char* from, std::size_t count)
+{
+    const auto* stop = static_cast<const char*>(std::memchr(from, '\n', count));
+    const std::size_t plain = stop ? static_cast<std::size_t>(stop - from) : count;
+    std::memcpy(to, from, plain);
+    return plain;
+}
+
+// Whether fgets may take bytes from the read-ahead in bulk: nothing else stands in the way (a
+// character put back, the end, writes to flush, an empty buffer).
+bool CanTakeBuffered(const FILE& stream)
+{
+    return stream.canRead && !stream.pushedBack && !stream.atEnd && stream.writeBuffer.empty() &&
+           stream.readPosition < stream.readEnd;
+}
+
+// Takes the rest of a line from the bytes read ahead, as GetChar would give it one character
+// at a time, into line[length, room): stops after a line feed (true), at Ctrl-Z in text mode,
+// or when the room or the buffered bytes run out.
+bool TakeBuffered(FILE& stream, char* line, std::size_t room, std::size_t& length)
+{
+    const char* from = stream.readBuffer.get() + stream.readPosition;
+    const char* const end = stream.readBuffer.get() + stream.readEnd;
+    bool lineEnded = false;
+    while (length < room && from < end) {
+        const std::size_t window = std::min(room - length, static_cast<std::size_t>(end - from));
+        const std::size_t plain = stream.text ? CopyToTextStop(line + length, from, window) : CopyToLineFeed(line + length, from, window);
+        length += plain;
+        from += plain;
+        if (plain == window)
+            break;
+        const char c = *from++;
+        if (c == '\n') {
+            line[length++] = '\n';
+            lineEnded = true;
+            break;
+        }
+        if (c == kCtrlZ) {
+            stream.atEnd = true;
+            break;
+        }
+        // A CR: dropped, and the line goes on; mostly to the line feed right after it.
+        if (from < end && *from == '\n' && length < room) {
+            ++from;
+            line[length++] = '\n';
+            lineEnded = true;
+            break;
+        }
     }
-    return to;
+    stream.readPosition = static_cast<std::size_t>(from - stream.readBuffer.get());
+    return lineEnded;
 }
 
 }  // namespace
@@ -98,42 +174,6 @@ int FILE::GetChar()
     }
 }
 
-bool FILE::TakeBuffered(char* line, std::size_t room, std::size_t& length)
-{
-    const char* from = readBuffer.get() + readPosition;
-    const char* const end = readBuffer.get() + readEnd;
-    bool lineEnded = false;
-    while (length < room && from < end) {
-        const char* const window = from + std::min<std::size_t>(room - length, static_cast<std::size_t>(end - from));
-        const char* stop;
-        if (text) {
-            stop = FindTextStop(from, window);
-        } else {
-            stop = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(window - from)));
-            if (!stop)
-                stop = window;
-        }
-        std::memcpy(line + length, from, static_cast<std::size_t>(stop - from));
-        length += static_cast<std::size_t>(stop - from);
-        from = stop;
-        if (stop == window)
-            break;
-        const char c = *from++;
-        if (c == '\n') {
-            line[length++] = '\n';
-            lineEnded = true;
-            break;
-        }
-        if (c == kCtrlZ) {
-            atEnd = true;
-            break;
-        }
-        // A CR: dropped, and the line goes on.
-    }
-    readPosition = static_cast<std::size_t>(from - readBuffer.get());
-    return lineEnded;
-}
-
 int fgetc(FILE* stream) { return stream ? stream->GetChar() : EOF; }
 
 char* fgets(char* buffer, int size, FILE* stream)
@@ -145,8 +185,8 @@ char* fgets(char* buffer, int size, FILE* stream)
     while (length < room) {
         // The bytes read ahead go over in bulk; whatever else is in the way (a character
         // put back, an empty buffer, the end, writes to flush) one character at a time.
-        if (stream->CanTakeBuffered()) {
-            if (stream->TakeBuffered(buffer, room, length))
+        if (CanTakeBuffered(*stream)) {
+            if (TakeBuffered(*stream, buffer, room, length))
                 break;
             continue;
         }
