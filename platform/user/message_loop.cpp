@@ -70,6 +70,14 @@ void StoreText(HWND hwnd, std::string text) {
     }
 }
 
+void ReplaceTextPart(HWND hwnd, std::size_t start, std::size_t count, std::string_view with) {
+    if (Window* window = FindWindowRecord(hwnd)) {
+        window->text.replace(start, count, with);
+        ++window->textRevision;
+        ScreenChanged();
+    }
+}
+
 namespace {
 // Retrieves the next message of the calling task; waits when told to and there is none.
 bool NextMessage(MSG* msg, bool remove, bool wait) {

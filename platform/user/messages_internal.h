@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "windows.h"
 
@@ -27,6 +28,9 @@ void NotifyParent(HWND control, WORD code);
 void RecordSetText(const Window& window, const std::string& text);
 // Replaces a window's text and tells the displays.
 void StoreText(HWND hwnd, std::string text);
+// Replaces `count` bytes of a window's text from `start` in place: typing into a long text
+// must not copy all of it.
+void ReplaceTextPart(HWND hwnd, std::size_t start, std::size_t count, std::string_view with);
 
 // Upper-cases a text in code page 1252 the way the edit control's ES_UPPERCASE does.
 std::string AnsiUpper(std::string text);

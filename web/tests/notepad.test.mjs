@@ -245,6 +245,24 @@ describe('a long text', () => {
     assert.equal(lines[100001], `line 100001 of ${LINES}`);
     assert.equal(lines[LINES], `line ${LINES} of ${LINES}`);
   });
+
+  test('typing into lines of a text that has changed since is not taken', async () => {
+    const handle = await notepad.locator('.control.edit').getAttribute('data-handle');
+    const answer = await page.evaluate(async (handle) => {
+      const lines = async () => (await fetch(`api/lines?window=${handle}&first=0&count=1`)).json();
+      const before = await lines();
+      const response = await fetch('api/input', {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json' },
+        body: JSON.stringify({ action: 'type', window: Number(handle), text: 'stale', first: 0, count: 1, revision: before.revision - 1 }),
+      });
+      return { revision: before.revision, taken: response.headers.get('X-Input-Taken'), after: await lines() };
+    }, handle);
+    assert.ok(answer.revision > 0);
+    assert.equal(answer.taken, '0');
+    assert.deepEqual(answer.after.lines, [`line 1 of ${LINES}`]);
+    assert.equal(answer.after.revision, answer.revision);
+  });
 });
 
 describe('View files and Edit files start their programs maximized', () => {

@@ -49,11 +49,8 @@ void ApplyTyping(HWND hwnd, Window& window, std::size_t start, std::size_t end, 
     std::size_t room = static_cast<std::size_t>(std::max(0, data.limit));
     bool cut = kept + typed.size() > room;
     if (cut) typed.resize(room > kept ? room - kept : 0);
-    std::string text;
-    text.reserve(kept + typed.size());
-    text.append(window.text, 0, start).append(typed).append(window.text, end);
     std::size_t caret = start + typed.size();
-    StoreText(hwnd, std::move(text));
+    ReplaceTextPart(hwnd, start, end - start, typed);
     data.selStart = data.selEnd = SelectionOffset(caret);
     data.modified = true;
     if (cut) NotifyParent(hwnd, EN_MAXTEXT);
