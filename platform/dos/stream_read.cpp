@@ -20,7 +20,7 @@ bool IsTextStop(char c) { return c == '\n' || c == '\r' || c == kCtrlZ; }
 
 // Fewer than 16 bytes, without a call: two copies that overlap when the count is not a power
 // of two.
-void CopyShort(char* to, const char* from, std::size_t count)
+[[gnu::always_inline]] inline void CopyShort(char* to, const char* from, std::size_t count)
 {
     if (count >= 8) {
         std::memcpy(to, from, 8);
@@ -115,6 +115,50 @@ bool TakeBuffered(FILE& stream, char* line, std::size_t room, std::size_t& lengt
     return lineEnded;
 }
 
+#if defined(__SSE2__)
+// The usual line of a configuration file: shorter than kShortLine characters, ending in CR LF
+// or LF, all of it read ahead and room for it all. Then one look finds its end and one copy
+// takes it; anything else (Ctrl-Z, a lone CR, a longer line) is left to TakeBuffered. False
+// when it is left.
+constexpr std::size_t kShortLine = 64;
+
+bool TakeShortLine(FILE& stream, char* line, std::size_t room)
+{
+    if (!stream.text || room < kShortLine || !CanTakeBuffered(stream) || stream.readEnd - stream.readPosition < kShortLine)
+        return false;
+    const char* const from = stream.readBuffer.get() + stream.readPosition;
+    unsigned mask = 0;
+    std::size_t block = 0;
+    for (; block < kShortLine; block += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + block));
+        const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
+                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kCtrlZ)));
+        mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+        if (mask != 0)
+            break;
+    }
+    if (mask == 0)
+        return false;
+    const std::size_t plain = block + static_cast<std::size_t>(__builtin_ctz(mask));
+    std::size_t taken;
+    if (from[plain] == '\n')
+        taken = plain + 1;
+    else if (from[plain] == '\r' && plain + 1 < kShortLine && from[plain + 1] == '\n')
+        taken = plain + 2;
+    else
+        return false;
+    std::size_t done = 0;
+    for (; plain - done >= 16; done += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + done), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done)));
+    CopyShort(line + done, from + done, plain - done);
+    line[plain] = '\n';
+    line[plain + 1] = '\0';
+    stream.readPosition += taken;
+    return true;
+}
+#endif
+
 }  // namespace
 
 bool FILE::Refill()
@@ -176,21 +220,22 @@ int FILE::GetChar()
 
 int fgetc(FILE* stream) { return stream ? stream->GetChar() : EOF; }
 
-char* fgets(char* buffer, int size, FILE* stream)
+namespace {
+
+// fgets for every line that TakeShortLine leaves.
+[[gnu::noinline]] char* GetLine(char* buffer, int size, FILE& stream)
 {
-    if (!buffer || !stream || size <= 0)
-        return nullptr;
     const auto room = static_cast<std::size_t>(size - 1);
     std::size_t length = 0;
     while (length < room) {
         // The bytes read ahead go over in bulk; whatever else is in the way (a character
         // put back, an empty buffer, the end, writes to flush) one character at a time.
-        if (CanTakeBuffered(*stream)) {
-            if (TakeBuffered(*stream, buffer, room, length))
+        if (CanTakeBuffered(stream)) {
+            if (TakeBuffered(stream, buffer, room, length))
                 break;
             continue;
         }
-        const int c = stream->GetChar();
+        const int c = stream.GetChar();
         if (c == EOF)
             break;
         buffer[length++] = static_cast<char>(c);
@@ -201,6 +246,19 @@ char* fgets(char* buffer, int size, FILE* stream)
         return nullptr;
     buffer[length] = '\0';
     return buffer;
+}
+
+}  // namespace
+
+char* fgets(char* buffer, int size, FILE* stream)
+{
+    if (!buffer || !stream || size <= 0)
+        return nullptr;
+#if defined(__SSE2__)
+    if (TakeShortLine(*stream, buffer, static_cast<std::size_t>(size - 1)))
+        return buffer;
+#endif
+    return GetLine(buffer, size, *stream);
 }
 
 std::size_t fread(void* buffer, std::size_t size, std::size_t count, FILE* stream)
