@@ -84,6 +84,22 @@ inline bool SameBytes(const char* a, const char* b, std::size_t count) {
     return true;
 }
 
+// memcpy for the short texts of lines, without a call.
+inline void CopyBytes(char* to, const char* from, std::size_t count) {
+    if (count >= 16) {
+        for (std::size_t at = 0; at + 16 < count; at += 16) std::memcpy(to + at, from + at, 16);
+        std::memcpy(to + count - 16, from + count - 16, 16);
+    } else if (count >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + count - 8, from + count - 8, 8);
+    } else if (count >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + count - 4, from + count - 4, 4);
+    } else {
+        for (std::size_t at = 0; at < count; ++at) to[at] = from[at];
+    }
+}
+
 inline bool SameLine(std::string_view a, std::string_view b) {
     return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
 }
@@ -190,7 +206,7 @@ void TLineTable::Add(std::string_view line) {
     char* record = m_chunks[m_chunksInUse - 1].get() + m_chunkUsed;
     const auto length = static_cast<std::uint16_t>(line.size());
     std::memcpy(record, &length, kLengthBytes);
-    std::memcpy(record + kLengthBytes, line.data(), line.size());
+    CopyBytes(record + kLengthBytes, line.data(), line.size());
     m_chunkUsed += recordSize;
     ++m_count;
     // An index built before this line would not know it.
