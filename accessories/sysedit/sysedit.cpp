@@ -160,7 +160,6 @@ WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR c
     wc.lpfnWndProc = FileWindowProc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(NULL, IDC_ARROW);
-    wc.lpszMenuName = "SysEditMenu";
     wc.lpszClassName = kClass;
     if (!RegisterClass(&wc)) return 1;
 
@@ -180,8 +179,10 @@ WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR c
             continue;
         }
         RECT at = Placement(i, show);
+        // Each window gets a menu of its own, which goes with it.
         file.window = CreateWindow(kClass, file.path, WS_OVERLAPPEDWINDOW, at.left, at.top, at.right - at.left,
-                                   at.bottom - at.top, NULL, NULL, instance, (LPVOID)text.c_str());
+                                   at.bottom - at.top, NULL, LoadMenu(instance, "SysEditMenu"), instance,
+                                   (LPVOID)text.c_str());
         if (!file.window) continue;
         file.edit = GetDlgItem(file.window, IDC_TEXT);
         ++g_open;
