@@ -281,6 +281,13 @@ std::vector<FgetsCase> FgetsCases()
         {"an empty file", "", {126}},
         {"only Ctrl-Z", "\x1A\r\n", {126}},
         {"binary bytes", "\x01\xFF\r\x1A\n\x02", {126}},
+        // Lines (after the first, which fills the read-ahead) whose end lies within 64 bytes
+        // read ahead, and those where it does not.
+        {"a lone CR in a short line", "first\r\nx\ry\r\n" + LinesOf(200), {126, 65, 64}},
+        {"lines of 62, 63 and 64 characters", "first\r\n" + std::string(62, 'a') + "\r\n" + std::string(63, 'b') +
+                                                  "\r\n" + std::string(64, 'c') + "\n" + LinesOf(200),
+         {126, 65, 64}},
+        {"Ctrl-Z in a short line", "first\r\nabc\x1A" + std::string(100, 'z'), {126}},
     };
 }
 
