@@ -16,6 +16,9 @@
 #               transcript, and $ERRORS, what win wrote on standard error; it fails the
 #               scenario by failing
 #   repeat      run the scenario this many times, each on a fresh machine
+#   shell       present when the session starts Program Manager (C:\WINDOWS\PROGMAN.EXE) as
+#               the shell; without it every scenario runs with --no-shell, so that it shows
+#               only the programs it is about
 set -uo pipefail
 win=$1
 HERE=$2
@@ -38,6 +41,7 @@ run_once() {
   fi
   local program=()
   [ -f "$HERE/program" ] && read -r -a program < "$HERE/program"
+  [ -f "$HERE/shell" ] || program=(--no-shell "${program[@]}")
   (
     if [ -f "$HERE/env" ]; then set -a; . "$HERE/env"; set +a; fi
     "$win" --machine "$M" --display headless --script "$HERE/script" "${program[@]}"
