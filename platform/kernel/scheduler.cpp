@@ -61,6 +61,27 @@ void Scheduler::WaitForMessage(Task* task) {
     WaitTurn(task);
 }
 
+bool Scheduler::WaitForMessageUntil(Task* task, std::chrono::steady_clock::time_point deadline) {
+    task->state = TaskState::Waiting;
+    ++m_timedWaits;
+    m_running = nullptr;
+    HandOver();
+    bool woken = true;
+    while (m_running != task) {
+        if (m_turn.wait_until(task->lock, deadline) != std::cv_status::timeout || m_running == task) continue;
+        if (task->state == TaskState::Waiting) {
+            // Nobody woke it: it queues up for the turn like a task that was.
+            woken = false;
+            task->state = TaskState::Ready;
+            m_ready.push_back(task);
+            if (m_running == nullptr) HandOver();
+        }
+        WaitTurn(task);
+    }
+    --m_timedWaits;
+    return woken;
+}
+
 void Scheduler::Yield(Task* task) {
     if (m_ready.empty()) return;
     task->state = TaskState::Ready;

@@ -7,6 +7,7 @@
 // and turns a person's input into posted messages.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <list>
@@ -27,6 +28,10 @@ public:
     // Called by the running task when it has nothing to do: gives up the turn until a message
     // is posted to it.
     void WaitForMessage(Task* task);
+    // The same, but for no longer than until the deadline: false when the time ran out first.
+    // While a task waits so, the session does not count as idle, so that what it waits for (a
+    // DDE partner's answer) comes before the next input.
+    bool WaitForMessageUntil(Task* task, std::chrono::steady_clock::time_point deadline);
     // Called by the running task to let every other ready task run once.
     void Yield(Task* task);
     // A message was posted to the task: it becomes ready if it was waiting.
@@ -36,7 +41,7 @@ public:
 
     // For the display's thread, with the lock held: waits until every task waits.
     void WaitUntilIdle(std::unique_lock<std::mutex>& lock);
-    bool Idle() const { return m_running == nullptr && m_ready.empty(); }
+    bool Idle() const { return m_running == nullptr && m_ready.empty() && m_timedWaits == 0; }
 
     const std::list<std::unique_ptr<Task>>& Tasks() const { return m_tasks; }
     Task* FindTask(const Instance* instance) const;
@@ -49,6 +54,7 @@ private:
     std::condition_variable m_turn;
     Task* m_running = nullptr;
     std::deque<Task*> m_ready;
+    int m_timedWaits = 0;
     std::list<std::unique_ptr<Task>> m_tasks;
 };
 
