@@ -10,5 +10,7 @@ namespace plat {
 const char* CursorShape();
 // The .ICO data of an icon a program loaded, or null.
 const res::IconResource* IconData(HICON icon);
+// A handle for a copy of an icon, which lives until DestroyIcon.
+HICON AddIconCopy(const res::IconResource& icon);
 
 }  // namespace plat

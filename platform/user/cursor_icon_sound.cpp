@@ -1,7 +1,9 @@
 // Cursors, icons and MessageBeep.
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "kernel/module.h"
 #include "kernel/session.h"
@@ -13,9 +15,17 @@ namespace {
 enum : uintptr_t { kArrow = 1, kIBeam = 2, kWait = 3 };
 uintptr_t g_shape = kArrow;
 
+// An icon that the platform keeps a copy of, for one taken from a module that is not loaded.
+struct IconCopy {
+    std::string name;
+    std::vector<uint8_t> bytes;
+    res::IconResource resource{};
+};
+
 struct IconEntry {
     HINSTANCE instance;
     std::string name;
+    std::shared_ptr<IconCopy> copy;
 };
 std::map<uintptr_t, IconEntry> g_icons;
 uintptr_t g_nextIcon = 0x100;
@@ -26,8 +36,19 @@ const char* CursorShape() { return g_shape == kWait ? "wait" : g_shape == kIBeam
 const res::IconResource* IconData(HICON icon) {
     auto it = g_icons.find(reinterpret_cast<uintptr_t>(icon));
     if (it == g_icons.end()) return nullptr;
+    if (it->second.copy) return &it->second.copy->resource;
     auto instance = FindInstance(it->second.instance);
     return instance ? instance->FindIcon(it->second.name.c_str()) : nullptr;
+}
+
+HICON AddIconCopy(const res::IconResource& icon) {
+    auto copy = std::make_shared<IconCopy>();
+    copy->name = icon.name ? icon.name : "";
+    copy->bytes.assign(icon.data, icon.data + icon.size);
+    copy->resource = res::IconResource{copy->name.c_str(), copy->bytes.data(), copy->bytes.size()};
+    uintptr_t handle = g_nextIcon++;
+    g_icons[handle] = IconEntry{nullptr, copy->name, std::move(copy)};
+    return reinterpret_cast<HICON>(handle);
 }
 
 }  // namespace plat
@@ -62,9 +83,11 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
     auto module = FindInstance(instance);
     if (!module || !module->FindIcon(name)) return nullptr;
     uintptr_t handle = g_nextIcon++;
-    g_icons[handle] = IconEntry{instance, name};
+    g_icons[handle] = IconEntry{instance, name, nullptr};
     return reinterpret_cast<HICON>(handle);
 }
+
+BOOL DestroyIcon(HICON icon) { return g_icons.erase(reinterpret_cast<uintptr_t>(icon)) ? TRUE : FALSE; }
 
 void MessageBeep(UINT type) {
     char line[16];

@@ -108,6 +108,7 @@ WINAPI_IMPORT void MessageBeep(UINT uType);
 WINAPI_IMPORT HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName);
 WINAPI_IMPORT HCURSOR SetCursor(HCURSOR hCursor);
 WINAPI_IMPORT HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName);
+WINAPI_IMPORT BOOL DestroyIcon(HICON hIcon);
 WINAPI_IMPORT BOOL WinHelp(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, DWORD dwData);
 
 // GDI: painting is recorded as a display list for the display to draw

@@ -65,6 +65,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                                   [](const std::string& a, const std::string& b) { return AnsiCompareNoCase(a, b) < 0; });
         int position = static_cast<int>(at - data.entries.begin());
         data.entries.insert(at, entry);
+        data.itemData.insert(data.itemData.begin() + position, 0);
         if (data.selection >= position) ++data.selection;
         ScreenChanged();
         return position;
@@ -72,6 +73,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_INSERTSTRING: {
         int position = index < 0 || index > count ? count : index;
         data.entries.insert(data.entries.begin() + position, text ? text : "");
+        data.itemData.insert(data.itemData.begin() + position, 0);
         if (data.selection >= position) ++data.selection;
         ScreenChanged();
         return position;
@@ -79,12 +81,14 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_DELETESTRING:
         if (index < 0 || index >= count) return kError;
         data.entries.erase(data.entries.begin() + index);
+        data.itemData.erase(data.itemData.begin() + index);
         if (data.selection == index) data.selection = -1;
         else if (data.selection > index) --data.selection;
         ScreenChanged();
         return count - 1;
     case LB_RESETCONTENT:
         data.entries.clear();
+        data.itemData.clear();
         data.selection = -1;
         ScreenChanged();
         return 0;
@@ -109,6 +113,13 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         std::memcpy(reinterpret_cast<char*>(lParam), entry.c_str(), entry.size() + 1);
         return static_cast<LRESULT>(entry.size());
     }
+    case LB_GETITEMDATA:
+        return index < 0 || index >= count ? kError : data.itemData[static_cast<std::size_t>(index)];
+    case LB_SETITEMDATA:
+        if (index < 0 || index >= count) return kError;
+        data.itemData[static_cast<std::size_t>(index)] = lParam;
+        ScreenChanged();
+        return 0;
     case LB_FINDSTRING:
         return count == 0 ? kError : FindPrefix(data, index, text ? text : "");
     case LB_SELECTSTRING: {

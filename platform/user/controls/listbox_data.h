@@ -10,6 +10,10 @@ namespace plat {
 
 struct ListBoxData : ControlData {
     std::vector<std::string> entries;
+    // LB_SETITEMDATA's value per entry, kept in step with the entries. An owner-drawn list box
+    // (LBS_OWNERDRAWFIXED) holds icons there: the platform cannot ask the owner to draw, so the
+    // displays draw each entry as its icon over its text, the way Program Manager draws a group.
+    std::vector<LRESULT> itemData;
     int selection = -1;
 };
 
