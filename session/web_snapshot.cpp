@@ -39,6 +39,14 @@ bool IsIconStatic(const plat::Window& window) {
     return window.className == "STATIC" && (window.style & 0x0F) == SS_ICON;
 }
 
+bool IsIconList(const plat::Window& window) {
+    return window.className == "LISTBOX" && (window.style & LBS_OWNERDRAWFIXED);
+}
+
+// An entry of an owner-drawn list box goes by its own number in api/icon's window parameter:
+// (entry + 1) * 65536 + the list's handle, above every window handle.
+constexpr std::uintptr_t kEntryUnit = 0x10000;
+
 bool InMessageBox(const plat::Window& window) {
     const plat::Window* parent = plat::FindWindowRecord(window.parent);
     return parent && parent->dialog && parent->dialog->isMessageBox;
@@ -51,6 +59,15 @@ void AddClassState(plat::Window& window, json& out) {
         for (const auto& entry : data.entries) entries.push_back(plat::AnsiToUtf8(entry));
         out["entries"] = std::move(entries);
         out["selection"] = data.selection;
+        if (IsIconList(window)) {
+            // The icon handle each entry holds (0 for none), which changes when its icon does.
+            json icons = json::array();
+            for (std::size_t i = 0; i < data.entries.size(); ++i) {
+                LRESULT icon = i < data.itemData.size() ? data.itemData[i] : 0;
+                icons.push_back(icon && plat::IconData(reinterpret_cast<HICON>(icon)) ? icon : 0);
+            }
+            out["icons"] = std::move(icons);
+        }
     } else if (window.className == "EDIT") {
         auto& data = plat::EditDataOf(window);
         out["selection"] = {data.selStart, data.selEnd};
@@ -115,6 +132,13 @@ json TopLevelJson(plat::Window& window) {
 }  // namespace
 
 const res::IconResource* StaticIcon(HWND hwnd) {
+    if (auto number = HandleNumber(hwnd); number >= kEntryUnit) {
+        plat::Window* list = plat::FindWindowRecord(reinterpret_cast<HWND>(number % kEntryUnit));
+        if (!list || !IsIconList(*list)) return nullptr;
+        auto& items = plat::ListBoxDataOf(*list).itemData;
+        std::size_t entry = number / kEntryUnit - 1;
+        return entry < items.size() && items[entry] ? plat::IconData(reinterpret_cast<HICON>(items[entry])) : nullptr;
+    }
     plat::Window* window = plat::FindWindowRecord(hwnd);
     if (!window || !IsIconStatic(*window)) return nullptr;
     if (auto slot = window->slots.find(kStaticIconSlot); slot != window->slots.end() && slot->second)

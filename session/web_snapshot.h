@@ -19,6 +19,8 @@ nlohmann::json ScreenSnapshot(const ScreenWatch& watch);
 std::string ScreenText(const nlohmann::json& snapshot);
 
 // The icon an SS_ICON static shows (named in its template or set by STM_SETICON), or null.
+// A number above 65535 names an entry of an owner-drawn list box, whose icon is its item data:
+// (entry + 1) * 65536 + the list's handle.
 const res::IconResource* StaticIcon(HWND hwnd);
 
 }  // namespace session

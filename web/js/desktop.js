@@ -5,6 +5,7 @@ import { BorShade, BorStatic } from './bwcc.js';
 import { buttonViewFor } from './button.js';
 import { DropDownMenu } from './drop_down_menu.js';
 import { Edit } from './edit.js';
+import { IconList } from './icon_list.js';
 import { ComboBox, ListBox } from './listbox.js';
 import { Printer } from './printer.js';
 import { Static } from './static.js';
@@ -14,7 +15,8 @@ import { TopLevelView } from './window_view.js';
 
 const CONTROL_VIEWS = {
   EDIT: () => Edit,
-  LISTBOX: () => ListBox,
+  // An owner-drawn list (LBS_OWNERDRAWFIXED) shows its entries as icons.
+  LISTBOX: (data) => (data.style & 0x0010 ? IconList : ListBox),
   COMBOBOX: () => ComboBox,
   STATIC: () => Static,
   BorShade: () => BorShade,
