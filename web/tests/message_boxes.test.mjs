@@ -58,7 +58,9 @@ test('Save Settings with an invalid path shows the "Invalid path" box; OK closes
   await box.locator('.button', { hasText: 'OK' }).click();
   await box.waitFor({ state: 'detached' });
   assert.match(await main.getAttribute('class'), /\bactive\b/);
-  assert.deepEqual(await page.locator('.window').evaluateAll((windows) => windows.map((w) => w.dataset.name)), ['MAINWNDW']);
+  // Program Manager's windows, the shell's, stay as they were.
+  const names = await page.locator('.window').evaluateAll((windows) => windows.map((w) => w.dataset.name));
+  assert.deepEqual(names.filter((name) => name !== 'Progman' && name !== 'PMGroup'), ['MAINWNDW']);
 });
 
 test('Enter and Escape answer the box from the keyboard', async () => {
