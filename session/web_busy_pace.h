@@ -22,8 +22,10 @@ public:
     // Screens of work go out no more often than this.
     static constexpr Clock::duration kShowEvery = std::chrono::milliseconds(100);
     // The time that building may take in a stretch of work: this much, and a tenth of the
-    // stretch's length beyond it.
-    static constexpr Clock::duration kBuildAllowance = std::chrono::milliseconds(2);
+    // stretch's length beyond it. Enough for the dozen quick status changes that a program
+    // makes before it settles into a long piece of work, on a loaded machine too: the last of
+    // them is the one the page must show.
+    static constexpr Clock::duration kBuildAllowance = std::chrono::milliseconds(20);
     static constexpr int kBuildShare = 10;
 
     // Every task waits: the next change starts a new stretch of work.

@@ -48,14 +48,14 @@ TEST(BusyScreenPace, BuildingKeepsToItsBudget) {
     BusyScreenPace pace;
     Clock::time_point start{};
     ASSERT_TRUE(pace.ShouldBuild(start));
-    // A large screen: 3 ms to build, more than the allowance.
-    pace.Built(start, milliseconds(3));
+    // A large screen: 30 ms to build, more than the allowance.
+    pace.Built(start, milliseconds(30));
     EXPECT_FALSE(pace.ShouldBuild(start + milliseconds(1)));
-    EXPECT_FALSE(pace.ShouldBuild(start + milliseconds(9)));
+    EXPECT_FALSE(pace.ShouldBuild(start + milliseconds(99)));
     // Once the stretch is long enough for a tenth of it to cover the excess.
-    EXPECT_TRUE(pace.ShouldBuild(start + milliseconds(10)));
+    EXPECT_TRUE(pace.ShouldBuild(start + milliseconds(100)));
     pace.Idle();
-    EXPECT_TRUE(pace.ShouldBuild(start + milliseconds(11)));
+    EXPECT_TRUE(pace.ShouldBuild(start + milliseconds(101)));
 }
 
 PublishedScreen Screen(std::uint64_t version) {

@@ -3,25 +3,31 @@
 // upper case) and its Compare files dialog, whose status lines and the hourglass show while
 // the comparison runs, up to the completion message; the report is then in the backup
 // directory.
+//
+// A comparison of real files is over before the page would show it at work, so the backup
+// set's listing of the Windows directory is made a pipe that the comparison reads slowly.
 import assert from 'node:assert/strict';
-import { readFileSync, statSync, utimesSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { closeSync, constants, openSync, readFileSync, rmSync, statSync, utimesSync, writeFileSync } from 'node:fs';
+import { open } from 'node:fs/promises';
 import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, test } from 'node:test';
 import { control, messageBox, openDesktop, startBrowser, startSession, waitForText, windowNamed } from './support.mjs';
 
-// Long enough for the comparison to run a good while, so that the page shows it at work.
-const SETTING_LINES = 600000;
+const PAUSE_MS = 1000;
 
 let session;
 let browser;
 let page;
 let winIni;
+let slowListing;
 
 before(async () => {
   session = await startSession('C:\\VARNOCK\\VARNOCK.EXE', {
     prepare(machine) {
       winIni = path.join(machine, 'drive_c', 'WINDOWS', 'WIN.INI');
-      const settings = Array.from({ length: SETTING_LINES }, (_, i) => `Setting${i}=${i % 97}\r\n`).join('');
+      const settings = Array.from({ length: 10 }, (_, i) => `Setting${i}=${i}\r\n`).join('');
       writeFileSync(winIni, readFileSync(winIni, 'latin1') + '[Many]\r\n' + settings, 'latin1');
     },
   });
@@ -30,9 +36,35 @@ before(async () => {
 });
 
 after(async () => {
+  await slowListing?.stop();
   await browser?.close();
   await session?.stop();
 });
+
+// Replaces the file by a pipe that its one reader gets the same text from, after a pause.
+function serveSlowly(file) {
+  const text = readFileSync(file);
+  rmSync(file);
+  execFileSync('mkfifo', [file]);
+  let stopping = false;
+  const serving = (async () => {
+    const pipe = await open(file, 'w');  // waits for the reader
+    if (stopping) return pipe.close();
+    await sleep(PAUSE_MS);
+    await pipe.write(text);
+    await pipe.close();
+  })();
+  return {
+    async stop() {
+      stopping = true;
+      // A writer still waiting for its reader gets one that leaves at once.
+      try {
+        closeSync(openSync(file, constants.O_RDONLY | constants.O_NONBLOCK));
+      } catch {}
+      await serving;
+    },
+  };
+}
 
 // Records every text the second status line shows, with whether the hourglass showed then.
 function recordStatus() {
@@ -60,6 +92,7 @@ test('Backup, a change to WIN.INI, then Compare up to its completion message', a
   writeFileSync(winIni, text, 'latin1');
   const later = new Date(statSync(winIni).mtimeMs + 60000);
   utimesSync(winIni, later, later);
+  slowListing = serveSlowly(path.join(session.machine, 'drive_c', 'VARNOCK', 'WINDIR.VRB'));
 
   await control(main, 208).click();
   const description = windowNamed(page, 'DESCIPTION');
@@ -81,12 +114,12 @@ test('Backup, a change to WIN.INI, then Compare up to its completion message', a
   await control(compare, 1).click();
 
   const done = messageBox(page, 'Compare status');
-  await done.waitFor({ timeout: 60000 });
+  await done.waitFor({ timeout: 30000 });
   assert.match(await done.locator('.static:not(.icon)').textContent(), /^Compare complete for all files\./);
   await compare.waitFor({ state: 'detached' });
   const shown = await page.evaluate(() => window.shownStatus);
   assert.ok(
-    shown.some((seen) => seen.text === 'Comparing win.ini file' && seen.busy),
+    shown.some((seen) => seen.text === 'Comparing windows directory' && seen.busy),
     `the page showed ${JSON.stringify(shown)}`,
   );
   await done.locator('.button', { hasText: 'OK' }).click();
@@ -97,4 +130,6 @@ test('Backup, a change to WIN.INI, then Compare up to its completion message', a
   assert.match(report, /installation of:\r\nSound card driver\r\n/);
   assert.match(report, /- - -\r\n\[Many\]\r\nSetting7=seven\r\n- - -\r\n/);
   assert.match(report, /- - -\r\n\[Many\]\r\nSetting7=7\r\n \r\n/);
+  // The listing came whole through the pipe.
+  assert.match(report, /Files\/directories ADDED to Windows directory\.\r\n- - -\r\nNo differences found\.\r\n/);
 });
