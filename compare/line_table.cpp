@@ -152,10 +152,7 @@ void TLineTable::Empty() {
 
 // The small members are inline: the module is built as a shared object, whose other functions
 // the compiler may not inline.
-inline TLineTable::Place TLineTable::End() const {
-    if (m_chunksInUse == 0) return 0;
-    return static_cast<Place>(((m_chunksInUse - 1) << kChunkBits) | m_chunkUsed);
-}
+inline TLineTable::Place TLineTable::End() const { return static_cast<Place>(m_chunksInUse << kChunkBits); }
 
 inline std::string_view TLineTable::LineAt(Place place) const {
     const char* record = m_chunks[place >> kChunkBits].get() + (place & (kChunkSize - 1));
@@ -164,23 +161,20 @@ inline std::string_view TLineTable::LineAt(Place place) const {
     return {record + kLengthBytes, length};
 }
 
-inline TLineTable::Place TLineTable::After(Place place, std::string_view line, Place end) const {
-    Place next = place + static_cast<Place>(kLengthBytes + line.size());
-    if (next == end) return next;
-    const std::size_t offset = next & (kChunkSize - 1);
-    if (offset != 0 && (offset + kLengthBytes > kChunkSize || LineAt(next).empty()))
-        next = static_cast<Place>(((next >> kChunkBits) + 1) << kChunkBits);
-    return next;
+inline TLineTable::Place TLineTable::After(Place place, std::string_view line) const {
+    std::uint16_t length;
+    std::memcpy(&length, line.data() + line.size(), kLengthBytes);
+    if (length == 0) return static_cast<Place>(((place >> kChunkBits) + 1) << kChunkBits);
+    return place + static_cast<Place>(kLengthBytes + line.size());
 }
 
-inline TLineTable::Place TLineTable::After(Place place) const { return After(place, LineAt(place), End()); }
+inline TLineTable::Place TLineTable::After(Place place) const { return After(place, LineAt(place)); }
 
 template <class Visit>
 void TLineTable::ForEachLine(Visit visit) const {
     for (std::size_t chunk = 0; chunk < m_chunksInUse; ++chunk) {
         const char* records = m_chunks[chunk].get();
-        const std::size_t used = chunk + 1 == m_chunksInUse ? m_chunkUsed : kChunkSize;
-        for (std::size_t offset = 0; offset + kLengthBytes <= used;) {
+        for (std::size_t offset = 0;;) {
             std::uint16_t length;
             std::memcpy(&length, records + offset, kLengthBytes);
             if (length == 0) break;
@@ -194,10 +188,10 @@ void TLineTable::ForEachLine(Visit visit) const {
 void TLineTable::Add(std::string_view line) {
     assert(!line.empty() && line.size() <= kLongestLine);
     const std::size_t recordSize = kLengthBytes + line.size();
-    if (m_chunkUsed + recordSize > kChunkSize) {
+    const Place end = End();
+    // Room for the record and the end mark after it.
+    if (m_chunkUsed + recordSize + kLengthBytes > kChunkSize) {
         if (m_chunksInUse == kMostChunks) throw std::bad_alloc();
-        if (m_chunksInUse != 0 && m_chunkUsed + kLengthBytes <= kChunkSize)
-            std::memset(m_chunks[m_chunksInUse - 1].get() + m_chunkUsed, 0, kLengthBytes);
         if (m_chunksInUse == m_chunks.size())
             m_chunks.push_back(std::make_unique_for_overwrite<char[]>(kChunkSize));
         ++m_chunksInUse;
@@ -207,6 +201,9 @@ void TLineTable::Add(std::string_view line) {
     const auto length = static_cast<std::uint16_t>(line.size());
     std::memcpy(record, &length, kLengthBytes);
     CopyBytes(record + kLengthBytes, line.data(), line.size());
+    std::memset(record + recordSize, 0, kLengthBytes);
+    // Questions that had run past the last line go on with this one.
+    if (m_next == end) m_next = static_cast<Place>(((m_chunksInUse - 1) << kChunkBits) | m_chunkUsed);
     m_chunkUsed += recordSize;
     ++m_count;
     // An index built before this line would not know it.
@@ -260,7 +257,7 @@ inline bool TLineTable::HeldInOrder(std::string_view line) const {
     const Place end = End();
     for (int looked = 0; looked < kLookAhead && place != end; ++looked) {
         const std::string_view held = LineAt(place);
-        place = After(place, held, end);
+        place = After(place, held);
         if (SameLine(held, line)) {
             m_next = place;
             m_missesInOrder = 0;

@@ -53,13 +53,14 @@ public:
 private:
     // A line's place: its chunk in the high bits, where its record starts in the chunk in the
     // low ones. A record is the line's length in two bytes, then its bytes; a record of length
-    // 0, or too little room for one, ends a chunk.
+    // 0 follows the last line of every chunk.
     using Place = std::uint32_t;
 
     std::string_view LineAt(Place place) const;
-    // The place of the line after the one at `place`, or `end`.
-    Place After(Place place, std::string_view line, Place end) const;
+    // The place of the line after `line`, which is at `place`, or End().
+    Place After(Place place, std::string_view line) const;
     Place After(Place place) const;
+    // The place after the last line: the start of the chunk after the last.
     Place End() const;
     // Calls visit(place, line) for every line in order, until it returns false.
     template <class Visit>

@@ -80,20 +80,22 @@ TEST(LineTableTest, AnyOrderOfQuestions)
     EXPECT_TRUE(table.Holds(lines[7]));
 }
 
-// A chunk ends where the next line does not fit: exactly at its end, or with one, two or three
-// bytes to spare. The lines on both sides are found in order and out of it.
+// A chunk ends where the next line and the end mark after it (a length of 0) do not fit:
+// exactly at its end, or with one to four bytes to spare. The lines on both sides are found
+// in order and out of it.
 TEST(LineTableTest, LinesAroundTheEndOfAChunk)
 {
     constexpr std::size_t kRecord = 2;  // the length before each line
+    constexpr std::size_t kRoom = TLineTable::kChunkSize - kRecord;  // less the end mark
     for (std::size_t spare : {0u, 1u, 2u, 3u, 4u}) {
         SCOPED_TRACE(spare);
         std::vector<std::string> lines;
         std::size_t used = 0;
-        for (int i = 0; used + 2 * (kRecord + 1000) + spare <= TLineTable::kChunkSize; ++i) {
+        for (int i = 0; used + 2 * (kRecord + 1000) + spare <= kRoom; ++i) {
             lines.push_back(std::to_string(i) + std::string(1000 - std::to_string(i).size(), 'x'));
             used += kRecord + 1000;
         }
-        const std::size_t last = TLineTable::kChunkSize - used - spare - kRecord;
+        const std::size_t last = kRoom - used - spare - kRecord;
         lines.push_back(std::string(last, 'y'));
         lines.push_back(std::string(spare + 1, 'z'));  // never fits in what is left
         lines.push_back("after");
