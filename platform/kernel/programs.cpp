@@ -1,6 +1,7 @@
 // WinExec, LoadLibrary and the tasks they start.
 #include <cctype>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <exception>
@@ -235,6 +236,17 @@ UINT GetWindowsDirectory(LPSTR buffer, UINT size) { return CopyDirectory(Windows
 
 UINT GetSystemDirectory(LPSTR buffer, UINT size) {
     return CopyDirectory(WindowsDirectoryPath() + "\\SYSTEM", buffer, size);
+}
+
+int MulDiv(int number, int numerator, int denominator) {
+    if (denominator == 0) return -1;
+    long long dividend = static_cast<long long>(number) * numerator;
+    long long divisor = denominator;
+    if (divisor < 0) dividend = -dividend, divisor = -divisor;
+    // Division truncates towards zero: half the divisor away from zero first rounds half away.
+    long long rounded = (dividend >= 0 ? dividend + divisor / 2 : dividend - divisor / 2) / divisor;
+    if (rounded > INT_MAX || rounded < INT_MIN) return -1;
+    return static_cast<int>(rounded);
 }
 
 DWORD GetTickCount() {

@@ -87,10 +87,13 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const res::DialogTemplate& dlg
             DestroyWindow(hwnd);
             return nullptr;
         }
+        if (window->dialog->defaultId == 0 && IsPushButton(control) && (c.style & 0x0F) == BS_DEFPUSHBUTTON)
+            window->dialog->defaultId = c.id;
     }
     if (!transcriptName.empty()) Record("dialog " + transcriptName);
     HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE);
-    BOOL setFocus = proc ? proc(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) : TRUE;
+    // Through the window's procedure, so that a dialog whose window is subclassed sees it too.
+    BOOL setFocus = static_cast<BOOL>(SendInternal(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param));
     if (!FindWindowRecord(hwnd)) return nullptr;
     if (dlg.style & WS_VISIBLE || modal) ShowWindow(hwnd, SW_SHOW);
     if (setFocus && first) SetFocus(first);

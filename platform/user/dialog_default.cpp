@@ -1,6 +1,8 @@
 // The default behaviour of dialogs: the dialog class, keyboard navigation, the default button.
 #include <algorithm>
+#include <vector>
 
+#include "kernel/session.h"
 #include "user/dialog_internal.h"
 #include "user/messages_internal.h"
 #include "user/window.h"
@@ -8,7 +10,6 @@
 namespace plat {
 
 namespace {
-constexpr WORD DC_HASDEFID = 0x534B;
 
 // The dialog's own child that holds (or is) the window.
 HWND DirectChildOf(HWND dialog, HWND hwnd) {
@@ -41,6 +42,40 @@ void PressEnter(HWND dialog, HWND focusChild, LRESULT code) {
 }
 }  // namespace
 
+namespace {
+void SetButtonStyle(HWND button, UINT style) {
+    Window* window = FindWindowRecord(button);
+    if (window && (window->style & 0x0F) != style) SendInternal(button, BM_SETSTYLE, style, TRUE);
+}
+
+// Gives the default border to `button` and takes it from every other push button.
+void MakeDefaultButton(HWND dialog, HWND button) {
+    Window* window = FindWindowRecord(dialog);
+    if (!window) return;
+    for (HWND child : std::vector<HWND>(window->children))
+        if (IsPushButton(child)) SetButtonStyle(child, child == button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    ScreenChanged();
+}
+
+HWND DefaultButtonOf(HWND dialog) {
+    Window* window = FindWindowRecord(dialog);
+    if (!window || !window->dialog || window->dialog->defaultId == 0) return nullptr;
+    HWND button = GetDlgItem(dialog, window->dialog->defaultId);
+    return IsPushButton(button) ? button : nullptr;
+}
+}  // namespace
+
+bool IsPushButton(HWND hwnd) {
+    Window* window = FindWindowRecord(hwnd);
+    if (!window || window->className != "BUTTON") return false;
+    const DWORD kind = window->style & 0x0F;
+    return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON;
+}
+
+void FollowFocusWithDefaultButton(HWND dialog, HWND control) {
+    MakeDefaultButton(dialog, IsPushButton(control) ? control : DefaultButtonOf(dialog));
+}
+
 HWND LastFocusOf(HWND dialog) {
     Window* window = FindWindowRecord(dialog);
     if (!window) return nullptr;
@@ -60,6 +95,11 @@ using namespace plat;
 LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* window = FindWindowRecord(hwnd);
     if (!window) return 0;
+    if (message == WM_INITDIALOG) {
+        // What the dialog procedure returns is the answer itself: whether to set the focus.
+        if (!window->dialog || !window->dialog->dialogProc) return TRUE;
+        return window->dialog->dialogProc(hwnd, message, wParam, lParam);
+    }
     if (window->dialog && window->dialog->dialogProc) {
         if (window->dialog->dialogProc(hwnd, message, wParam, lParam)) {
             window = FindWindowRecord(hwnd);
@@ -73,16 +113,19 @@ LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         PostMessage(hwnd, WM_COMMAND, IDCANCEL, MAKELPARAM(reinterpret_cast<uintptr_t>(GetDlgItem(hwnd, IDCANCEL)), BN_CLICKED));
         return 0;
     case DM_GETDEFID:
-        if (Window* w = FindWindowRecord(hwnd))
-            for (HWND child : w->children)
-                if (Window* c = FindWindowRecord(child);
-                    c && c->className == "BUTTON" && (c->style & 0x0F) == BS_DEFPUSHBUTTON)
-                    return MAKELONG(c->id, DC_HASDEFID);
-        return 0;
+        if (!window->dialog || window->dialog->defaultId == 0) return 0;
+        return MAKELONG(window->dialog->defaultId, DC_HASDEFID);
+    case DM_SETDEFID: {
+        if (!window->dialog) return FALSE;
+        window->dialog->defaultId = static_cast<int>(wParam);
+        // A push button that has the focus keeps the border while it has it.
+        HWND focus = GetFocus();
+        if (!(focus && IsPushButton(focus) && GetParent(focus) == hwnd)) MakeDefaultButton(hwnd, DefaultButtonOf(hwnd));
+        return TRUE;
+    }
     case WM_SETFOCUS:
         if (HWND target = LastFocusOf(hwnd); target != hwnd) SetFocus(target);
         return 0;
-    case WM_INITDIALOG:
     case WM_COMMAND:
         return 0;
     default:

@@ -16,6 +16,12 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const res::DialogTemplate& dlg
 int RunModalLoop(HWND dialog);
 // The control of a dialog that had the focus last, or the first tab stop.
 HWND LastFocusOf(HWND dialog);
+// A BUTTON of style BS_PUSHBUTTON or BS_DEFPUSHBUTTON.
+bool IsPushButton(HWND hwnd);
+// The focus moved to `control`, a child of the dialog: a push button that gets the focus is
+// the default one meanwhile; any other control gives the default border back to the dialog's
+// default button.
+void FollowFocusWithDefaultButton(HWND dialog, HWND control);
 // The window procedure of the dialog class.
 LRESULT DialogClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 

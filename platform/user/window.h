@@ -27,6 +27,7 @@ struct DialogData {
     bool ownerDisabledByDialog = false;  // the owner was enabled before and takes input again at the end
     int result = 0;
     HWND lastFocus = nullptr;
+    int defaultId = 0;  // what DM_GETDEFID answers: the template's default push button, or DM_SETDEFID's
     bool isMessageBox = false;
     UINT messageBoxStyle = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "kernel/scheduler.h"
 #include "kernel/session.h"
+#include "user/dialog_internal.h"
 #include "user/dialog_units.h"
 #include "user/menu.h"
 #include "user/messages_internal.h"
@@ -219,6 +220,7 @@ HWND SetFocus(HWND hwnd) {
         for (Window* up = window; up && up->parent; up = FindWindowRecord(up->parent)) {
             if (Window* parent = FindWindowRecord(up->parent); parent && parent->dialog) {
                 parent->dialog->lastFocus = up->handle;
+                FollowFocusWithDefaultButton(parent->handle, up->handle);
                 break;
             }
         }
@@ -285,21 +287,37 @@ int GetWindowTextLength(HWND hwnd) { return static_cast<int>(SendInternal(hwnd, 
 
 void SetWindowText(HWND hwnd, LPCSTR text) { SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")); }
 
+namespace {
+// A dialog's DWL_ values are one set, whichever of SetWindowLong and SetWindowPtr writes them.
+bool IsDialogValue(const Window& window, int index) {
+    return window.dialog && (index == DWL_MSGRESULT || index == DWL_USER);
+}
+
+// Values that are code addresses, which a LONG cannot hold on this host: programs reach them
+// with GetWindowPtr and SetWindowPtr.
+bool IsProcedure(const Window& window, int index) {
+    return index == GWL_WNDPROC || (window.dialog && index == DWL_DLGPROC);
+}
+}  // namespace
+
 LONG GetWindowLong(HWND hwnd, int index) {
     Window* window = FindWindowRecord(hwnd);
-    if (!window) return 0;
+    if (!window || IsProcedure(*window, index)) return 0;
     if (index == GWL_STYLE) return static_cast<LONG>(window->style | (window->visible ? WS_VISIBLE : 0));
+    if (IsDialogValue(*window, index)) return static_cast<LONG>(GetWindowPtr(hwnd, index));
     auto it = window->slots.find(index);
     return it == window->slots.end() ? 0 : static_cast<LONG>(it->second);
 }
 
 LONG SetWindowLong(HWND hwnd, int index, LONG value) {
     Window* window = FindWindowRecord(hwnd);
-    if (!window) return 0;
+    if (!window || IsProcedure(*window, index)) return 0;
     LONG previous = GetWindowLong(hwnd, index);
     if (index == GWL_STYLE) {
         window->style = static_cast<DWORD>(value) & ~WS_VISIBLE;
         ScreenChanged();
+    } else if (IsDialogValue(*window, index)) {
+        SetWindowPtr(hwnd, index, value);
     } else {
         window->slots[index] = value;
     }
@@ -328,6 +346,8 @@ WORD SetWindowWord(HWND hwnd, int index, WORD value) {
 LRESULT GetWindowPtr(HWND hwnd, int index) {
     Window* window = FindWindowRecord(hwnd);
     if (!window) return 0;
+    if (index == GWL_WNDPROC) return reinterpret_cast<LRESULT>(window->proc);
+    if (window->dialog && index == DWL_DLGPROC) return reinterpret_cast<LRESULT>(window->dialog->dialogProc);
     auto it = window->slots.find(0x10000 + index);
     return it == window->slots.end() ? 0 : it->second;
 }
@@ -336,7 +356,15 @@ LRESULT SetWindowPtr(HWND hwnd, int index, LRESULT value) {
     Window* window = FindWindowRecord(hwnd);
     if (!window) return 0;
     LRESULT previous = GetWindowPtr(hwnd, index);
-    window->slots[0x10000 + index] = value;
+    if (index == GWL_WNDPROC) {
+        // Subclassing: messages go to the new procedure, which passes on what it leaves to the
+        // previous one with CallWindowProc.
+        window->proc = reinterpret_cast<WNDPROC>(value);
+    } else if (window->dialog && index == DWL_DLGPROC) {
+        window->dialog->dialogProc = reinterpret_cast<DLGPROC>(value);
+    } else {
+        window->slots[0x10000 + index] = value;
+    }
     return previous;
 }
 

@@ -1,6 +1,6 @@
 // Reads a dialog template from a resource script, as far as the browser tests need it: each
 // control's id and its rectangle, converted from dialog units to pixels the way the platform
-// converts them (base units 6 by 13, truncating).
+// converts them (base units 6 by 13, rounded half away from zero as MulDiv rounds).
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 
@@ -46,8 +46,10 @@ function defines(headerPath) {
   return names;
 }
 
-export const pixelsX = (units) => Math.trunc((units * 6) / 4);
-export const pixelsY = (units) => Math.trunc((units * 13) / 8);
+const mulDiv = (number, numerator, denominator) =>
+  Math.sign(number) * Math.floor((Math.abs(number * numerator) + denominator / 2) / denominator);
+export const pixelsX = (units) => mulDiv(units, 6, 4);
+export const pixelsY = (units) => mulDiv(units, 13, 8);
 
 export function pixelRect(x, y, cx, cy) {
   return { x: pixelsX(x), y: pixelsY(y), width: pixelsX(cx), height: pixelsY(cy) };

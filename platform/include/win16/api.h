@@ -13,6 +13,9 @@ WINAPI_IMPORT int GetModuleFileName(HINSTANCE hInstance, LPSTR lpFilename, int n
 WINAPI_IMPORT UINT GetWindowsDirectory(LPSTR lpBuffer, UINT uSize);
 WINAPI_IMPORT UINT GetSystemDirectory(LPSTR lpBuffer, UINT uSize);
 WINAPI_IMPORT DWORD GetTickCount();
+// nNumber * nNumerator / nDenominator, rounded half away from zero, computed without overflow
+// of the product; -1 when nDenominator is 0 or the result does not fit in an int.
+WINAPI_IMPORT int MulDiv(int nNumber, int nNumerator, int nDenominator);
 // A setting of WIN.INI in the Windows directory: the value of lpKeyName in [lpAppName], or
 // lpDefault. Returns the length copied.
 WINAPI_IMPORT int GetProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,
@@ -55,7 +58,10 @@ WINAPI_IMPORT LONG SetWindowLong(HWND hWnd, int nIndex, LONG dwNewLong);
 WINAPI_IMPORT WORD GetWindowWord(HWND hWnd, int nIndex);
 WINAPI_IMPORT WORD SetWindowWord(HWND hWnd, int nIndex, WORD wNewWord);
 // Pointer-sized window data. Windows 3.1 keeps far pointers in GetWindowLong slots; a host
-// pointer no longer fits in a LONG, so programs and libraries keep theirs here.
+// pointer no longer fits in a LONG, so programs and libraries keep theirs here. GWL_WNDPROC
+// and a dialog's DWL_DLGPROC are read and set here only (SetWindowPtr with GWL_WNDPROC
+// subclasses the window); a dialog's DWL_MSGRESULT and DWL_USER are the same values through
+// SetWindowLong and SetWindowPtr.
 WINAPI_IMPORT LRESULT GetWindowPtr(HWND hWnd, int nIndex);
 WINAPI_IMPORT LRESULT SetWindowPtr(HWND hWnd, int nIndex, LRESULT value);
 WINAPI_IMPORT WNDPROC GetWindowProc(HWND hWnd);

@@ -58,6 +58,7 @@
 // Dialog messages
 #define DM_GETDEFID (WM_USER + 0)
 #define DM_SETDEFID (WM_USER + 1)
+#define DC_HASDEFID 0x534B
 
 // Button
 #define BN_CLICKED 0

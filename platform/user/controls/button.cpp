@@ -22,7 +22,11 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!window) return 0;
     switch (message) {
     case WM_GETDLGCODE:
-        return DLGC_BUTTON | ((window->style & 0x0F) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+        switch (window->style & 0x0F) {
+        case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+        case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        default: return DLGC_BUTTON;
+        }
     case WM_LBUTTONDOWN:
         if (!window->enabled) return 0;
         DataOf(*window).pressed = true;

@@ -132,7 +132,13 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_SETSEL: {
         int length = static_cast<int>(window->text.size());
         int start = static_cast<int16_t>(LOWORD(lParam)), end = static_cast<int16_t>(HIWORD(lParam));
-        if (start < 0 || end < 0 || HIWORD(lParam) == 0xFFFF) end = length;
+        if (start == -1) {
+            // No selection any more; the caret stays where the selection ended.
+            data.selStart = data.selEnd;
+            ScreenChanged();
+            return TRUE;
+        }
+        if (start < 0 || end < 0) end = length;
         data.selStart = std::clamp(start < 0 ? 0 : start, 0, length);
         data.selEnd = std::clamp(end, 0, length);
         ScreenChanged();
