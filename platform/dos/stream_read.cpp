@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -118,14 +119,14 @@ bool TakeBuffered(FILE& stream, char* line, std::size_t room, std::size_t& lengt
 #if defined(__SSE2__)
 // The usual line of a configuration file: shorter than kShortLine characters, ending in CR LF
 // or LF, all of it read ahead and room for it all. Then one look finds its end and one copy
-// takes it; anything else (Ctrl-Z, a lone CR, a longer line) is left to TakeBuffered. False
-// when it is left.
+// takes it; anything else (Ctrl-Z, a lone CR, a longer line) is left to TakeBuffered. The
+// line's length, or 0 when it is left.
 constexpr std::size_t kShortLine = 64;
 
-bool TakeShortLine(FILE& stream, char* line, std::size_t room)
+std::size_t TakeShortLine(FILE& stream, char* line, std::size_t room)
 {
     if (!stream.text || room < kShortLine || !CanTakeBuffered(stream) || stream.readEnd - stream.readPosition < kShortLine)
-        return false;
+        return 0;
     const char* const from = stream.readBuffer.get() + stream.readPosition;
     unsigned mask = 0;
     std::size_t block = 0;
@@ -139,7 +140,7 @@ bool TakeShortLine(FILE& stream, char* line, std::size_t room)
             break;
     }
     if (mask == 0)
-        return false;
+        return 0;
     const std::size_t plain = block + static_cast<std::size_t>(__builtin_ctz(mask));
     std::size_t taken;
     if (from[plain] == '\n')
@@ -147,7 +148,7 @@ bool TakeShortLine(FILE& stream, char* line, std::size_t room)
     else if (from[plain] == '\r' && plain + 1 < kShortLine && from[plain + 1] == '\n')
         taken = plain + 2;
     else
-        return false;
+        return 0;
     std::size_t done = 0;
     for (; plain - done >= 16; done += 16)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(line + done), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done)));
@@ -155,6 +156,63 @@ bool TakeShortLine(FILE& stream, char* line, std::size_t room)
     line[plain] = '\n';
     line[plain + 1] = '\0';
     stream.readPosition += taken;
+    return plain + 1;
+}
+
+// The text stops (LF, CR, Ctrl-Z) among the 64 bytes at `from`, a bit for each.
+std::uint64_t TextStopsIn64(const char* from)
+{
+    std::uint64_t stops = 0;
+    for (int block = 0; block < 4; ++block) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * block));
+        const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
+                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kCtrlZ)));
+        stops |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(found))} << (16 * block);
+    }
+    return stops;
+}
+
+// fgets_each's usual case: the lines that TakeShortLine would take, one after another, with
+// one look at every 64 bytes read ahead rather than one for every line. Stops at the first
+// line left to GetLine (true), or when visit returns false (false).
+bool VisitShortLines(FILE& stream, char* line, std::size_t room, LineVisitor visit, void* context)
+{
+    if (!stream.text || room < kShortLine)
+        return true;
+    // The byte after a line's last one within the window must be read ahead too: CR LF.
+    while (CanTakeBuffered(stream) && stream.readEnd - stream.readPosition > kShortLine) {
+        const char* const window = stream.readBuffer.get() + stream.readPosition;
+        std::uint64_t stops = TextStopsIn64(window);
+        std::size_t at = 0;  // where the next line starts in the window
+        while (stops != 0) {
+            const auto stop = static_cast<std::size_t>(__builtin_ctzll(stops));
+            const std::size_t plain = stop - at;
+            std::size_t taken;
+            if (window[stop] == '\n')
+                taken = plain + 1;
+            else if (window[stop] == '\r' && window[stop + 1] == '\n')
+                taken = plain + 2;
+            else
+                return true;
+            std::size_t done = 0;
+            for (; plain - done >= 16; done += 16)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(line + done), _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + at + done)));
+            CopyShort(line + done, window + at + done, plain - done);
+            line[plain] = '\n';
+            line[plain + 1] = '\0';
+            at += taken;
+            stream.readPosition += taken;
+            if (!visit(context, line, plain + 1))
+                return false;
+            if (at >= 64)
+                break;
+            stops &= ~std::uint64_t{0} << at;
+        }
+        // No line ends in the window: a long one, for GetLine.
+        if (at == 0)
+            return true;
+    }
     return true;
 }
 #endif
@@ -223,7 +281,7 @@ int fgetc(FILE* stream) { return stream ? stream->GetChar() : EOF; }
 namespace {
 
 // fgets for every line that TakeShortLine leaves.
-[[gnu::noinline]] char* GetLine(char* buffer, int size, FILE& stream)
+[[gnu::noinline]] char* GetLine(char* buffer, int size, FILE& stream, std::size_t& taken)
 {
     const auto room = static_cast<std::size_t>(size - 1);
     std::size_t length = 0;
@@ -245,6 +303,7 @@ namespace {
     if (length == 0 && size > 1)
         return nullptr;
     buffer[length] = '\0';
+    taken = length;
     return buffer;
 }
 
@@ -255,10 +314,30 @@ char* fgets(char* buffer, int size, FILE* stream)
     if (!buffer || !stream || size <= 0)
         return nullptr;
 #if defined(__SSE2__)
-    if (TakeShortLine(*stream, buffer, static_cast<std::size_t>(size - 1)))
+    if (TakeShortLine(*stream, buffer, static_cast<std::size_t>(size - 1)) != 0)
         return buffer;
 #endif
-    return GetLine(buffer, size, *stream);
+    std::size_t length;
+    return GetLine(buffer, size, *stream, length);
+}
+
+void fgets_each(FILE* stream, int size, LineVisitor visit, void* context)
+{
+    if (!stream || size <= 0 || !visit)
+        return;
+    const auto room = static_cast<std::size_t>(size - 1);
+    auto line = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
+    for (;;) {
+#if defined(__SSE2__)
+        if (!VisitShortLines(*stream, line.get(), room, visit, context))
+            return;
+#endif
+        std::size_t length = 0;
+        if (!GetLine(line.get(), size, *stream, length))
+            return;
+        if (!visit(context, line.get(), length))
+            return;
+    }
 }
 
 std::size_t fread(void* buffer, std::size_t size, std::size_t count, FILE* stream)

@@ -60,6 +60,12 @@ struct FILE;
 FILE* fopen(const char* path, const char* mode);
 int fclose(FILE* stream);
 char* fgets(char* buffer, int size, FILE* stream);
+// Not of DOS: fgets(line, size, stream) over and over, each line handed to
+// visit(context, line, length) with its terminating zero, the line valid during the call only,
+// until fgets would return null or visit returns false. Spares a program that reads a large
+// file line by line a call and a strlen for every line. visit must not use the stream.
+using LineVisitor = bool (*)(void* context, const char* line, std::size_t length);
+void fgets_each(FILE* stream, int size, LineVisitor visit, void* context);
 int fgetc(FILE* stream);
 int fputc(int c, FILE* stream);
 int fputs(const char* text, FILE* stream);

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -27,6 +28,22 @@ std::vector<std::string> ReadLines(const char* path, int size, const char* mode 
     std::vector<char> buffer(static_cast<std::size_t>(size));
     while (dos::fgets(buffer.data(), size, file))
         lines.emplace_back(buffer.data());
+    dos::fclose(file);
+    return lines;
+}
+
+// The same through fgets_each.
+std::vector<std::string> ReadLinesEach(const char* path, int size, const char* mode)
+{
+    std::vector<std::string> lines;
+    dos::FILE* file = dos::fopen(path, mode);
+    if (!file)
+        return lines;
+    dos::fgets_each(file, size, [](void* context, const char* line, std::size_t length) {
+        EXPECT_EQ(std::strlen(line), length);
+        static_cast<std::vector<std::string>*>(context)->emplace_back(line, length);
+        return true;
+    }, &lines);
     dos::fclose(file);
     return lines;
 }
@@ -288,6 +305,12 @@ std::vector<FgetsCase> FgetsCases()
                                                   "\r\n" + std::string(64, 'c') + "\n" + LinesOf(200),
          {126, 65, 64}},
         {"Ctrl-Z in a short line", "first\r\nabc\x1A" + std::string(100, 'z'), {126}},
+        {"short lines of every length ending anywhere in 64 bytes", [] {
+             std::string text;
+             for (int i = 0; i < 3000; ++i)
+                 text += std::string(static_cast<std::size_t>(i % 71), static_cast<char>('a' + i % 26)) + (i % 5 ? "\r\n" : "\n");
+             return text;
+         }(), {126, 64}},
     };
 }
 
@@ -300,6 +323,32 @@ TEST_P(FgetsTest, GivesWhatCharacterByCharacterReadingGives)
     for (int size : c.sizes) {
         EXPECT_EQ(ReadLines("C:\\CASE.INI", size, "rt"), ExpectedLines(c.bytes, size, true)) << "text, size " << size;
         EXPECT_EQ(ReadLines("C:\\CASE.INI", size, "rb"), ExpectedLines(c.bytes, size, false)) << "binary, size " << size;
+        EXPECT_EQ(ReadLinesEach("C:\\CASE.INI", size, "rt"), ExpectedLines(c.bytes, size, true)) << "fgets_each, text, size " << size;
+        EXPECT_EQ(ReadLinesEach("C:\\CASE.INI", size, "rb"), ExpectedLines(c.bytes, size, false)) << "fgets_each, binary, size " << size;
+    }
+}
+
+TEST_F(DosStreamTest, FgetsEachStopsWhereVisitSaysAndFgetsGoesOn)
+{
+    WriteHostFile(machine.C("CASE.INI"), LinesOf(3 * dos::kReadAhead));
+    const auto all = ReadLines("C:\\CASE.INI", 126);
+    for (const std::size_t stop : {std::size_t{1}, std::size_t{7}, all.size() / 2}) {
+        dos::FILE* file = dos::fopen("C:\\CASE.INI", "rt");
+        ASSERT_NE(file, nullptr);
+        struct Visit {
+            std::size_t stop;
+            std::vector<std::string> lines;
+        } visit{stop, {}};
+        dos::fgets_each(file, 126, [](void* context, const char* line, std::size_t length) {
+            auto& v = *static_cast<Visit*>(context);
+            v.lines.emplace_back(line, length);
+            return v.lines.size() < v.stop;
+        }, &visit);
+        char line[126];
+        while (dos::fgets(line, sizeof line, file))
+            visit.lines.emplace_back(line);
+        dos::fclose(file);
+        EXPECT_EQ(visit.lines, all) << "stopped after " << stop;
     }
 }
 
