@@ -115,10 +115,12 @@ int LoadLineTable(TLineTable& table, const char* path) {
     table.Empty();
     dos::FILE* file = dos::fopen(path, "rt");
     if (!file) return kCannotRead;
-    char line[kLineBufferSize];
     int status = kRunOk;
     try {
-        while (dos::fgets(line, kLineBufferSize, file)) table.Add(line);
+        dos::fgets_each(file, kLineBufferSize, [](void* lines, const char* line, std::size_t length) {
+            static_cast<TLineTable*>(lines)->Add({line, length});
+            return true;
+        }, &table);
     } catch (const std::bad_alloc&) {
         table.Clear();
         status = kNoMemory;
@@ -128,29 +130,44 @@ int LoadLineTable(TLineTable& table, const char* path) {
     return status;
 }
 
-void CompareLines(const TLineTable& table, dos::FILE* file, dos::FILE* report, char headingPrefix) {
-    char line[kLineBufferSize];
-    char heading[kLineBufferSize] = "";  // the last heading line read
-    TPassReport pass{report};
-    TWaitingLines waiting;
-    while (dos::fgets(line, kLineBufferSize, file)) {
-        if (line[0] == headingPrefix) std::strcpy(heading, line);
-        if (std::strcmp(line, "\n") == 0) continue;  // empty lines are never reported
-        TLineTable::TAnswer answer = table.Ask(line);
+namespace {
+
+struct TComparePass {
+    const TLineTable& Table;
+    char HeadingPrefix;
+    char Heading[kLineBufferSize] = "";  // the last heading line read
+    TPassReport Pass;
+    TWaitingLines Waiting;
+
+    void Take(const char* line, std::size_t length) {
+        if (line[0] == HeadingPrefix) std::memcpy(Heading, line, length + 1);
+        if (length == 1 && line[0] == '\n') return;  // empty lines are never reported
+        const std::string_view text(line, length);
+        TLineTable::TAnswer answer = Table.Ask(text);
         if (answer == TLineTable::TAnswer::Later) {
-            if (waiting.Ready()) {
-                waiting.Add(line, heading);
-                if (waiting.Full()) waiting.Report(table, pass);
-                continue;
+            if (Waiting.Ready()) {
+                Waiting.Add(line, Heading);
+                if (Waiting.Full()) Waiting.Report(Table, Pass);
+                return;
             }
-            answer = table.Holds(line) ? TLineTable::TAnswer::Held : TLineTable::TAnswer::NotHeld;
+            answer = Table.Holds(text) ? TLineTable::TAnswer::Held : TLineTable::TAnswer::NotHeld;
         }
-        if (answer == TLineTable::TAnswer::Held) continue;
-        waiting.Report(table, pass);
-        pass.Write(heading, line);
+        if (answer == TLineTable::TAnswer::Held) return;
+        Waiting.Report(Table, Pass);
+        Pass.Write(Heading, line);
     }
-    waiting.Report(table, pass);
-    if (!pass.Reported) dos::fputs(kNoDifferences, report);
+};
+
+}  // namespace
+
+void CompareLines(const TLineTable& table, dos::FILE* file, dos::FILE* report, char headingPrefix) {
+    TComparePass pass{table, headingPrefix, "", {report}, {}};
+    dos::fgets_each(file, kLineBufferSize, [](void* compare, const char* line, std::size_t length) {
+        static_cast<TComparePass*>(compare)->Take(line, length);
+        return true;
+    }, &pass);
+    pass.Waiting.Report(table, pass.Pass);
+    if (!pass.Pass.Reported) dos::fputs(kNoDifferences, report);
 }
 
 int CloseWritten(dos::FILE* stream) {
