@@ -1,5 +1,8 @@
 #include "line_table.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cstring>
@@ -130,6 +133,18 @@ std::uint64_t ScanHashOf(std::string_view line) {
     return hash ^ (hash >> 32);
 }
 
+// A chunk with its pages taken at once: one call instead of a page fault for every page as the
+// lines fill it, which costs more than the lines' own work where page faults are dear (under a
+// hypervisor). The call is only advice; when it fails the pages come one by one as before.
+std::unique_ptr<char[]> NewChunk() {
+    auto chunk = std::make_unique_for_overwrite<char[]>(kChunkSize);
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = (reinterpret_cast<std::uintptr_t>(chunk.get()) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(chunk.get()) + kChunkSize) & ~(page - 1);
+    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+    return chunk;
+}
+
 }  // namespace
 
 TLineTable::TLineTable() { Clear(); }
@@ -193,7 +208,7 @@ void TLineTable::Add(std::string_view line) {
     if (m_chunkUsed + recordSize + kLengthBytes > kChunkSize) {
         if (m_chunksInUse == kMostChunks) throw std::bad_alloc();
         if (m_chunksInUse == m_chunks.size())
-            m_chunks.push_back(std::make_unique_for_overwrite<char[]>(kChunkSize));
+            m_chunks.push_back(NewChunk());
         ++m_chunksInUse;
         m_chunkUsed = 0;
     }
