@@ -2,9 +2,13 @@
 
 #include "dos/dos_api.h"
 
+#include <sys/syscall.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,11 +16,23 @@
 namespace dos {
 namespace {
 
-// The stored byte, when the entry has one that reads as a number.
-std::optional<unsigned> StoredAttributes(const char* hostPath)
+// getxattrat (Linux 6.13), which the C library does not wrap yet: it reads the attribute of
+// an entry by its name in an open folder, sparing the walk of the whole path that getxattr
+// takes for every entry of a directory search.
+#ifndef SYS_getxattrat
+#define SYS_getxattrat 464
+#endif
+
+struct XattrArguments {
+    std::uint64_t value;
+    std::uint32_t size;
+    std::uint32_t flags;
+};
+
+std::atomic<bool> g_noGetxattrat{false};
+
+std::optional<unsigned> ParseStored(const char* value, ssize_t length)
 {
-    char value[32] = {};
-    const auto length = ::getxattr(hostPath, kDosAttributeName, value, sizeof value - 1);
     if (length <= 0)
         return std::nullopt;
     // Some writers store the text with its terminating zero; strtoul stops there anyway.
@@ -27,18 +43,35 @@ std::optional<unsigned> StoredAttributes(const char* hostPath)
     return static_cast<unsigned>(parsed & 0xFF);
 }
 
-}  // namespace
-
-unsigned ReadDosAttributes(const std::filesystem::path& hostPath, const struct stat& info)
+// The stored byte, when the entry has one that reads as a number.
+std::optional<unsigned> StoredAttributes(const char* hostPath)
 {
-    return ReadDosAttributes(hostPath.c_str(), hostPath.filename().string(), info);
+    char value[32] = {};
+    return ParseStored(value, ::getxattr(hostPath, kDosAttributeName, value, sizeof value - 1));
 }
 
-unsigned ReadDosAttributes(const char* hostPath, std::string_view hostName, const struct stat& info)
+// The same for the entry `hostName` of the open folder `folder`; hostPath names the same entry
+// for a kernel without getxattrat.
+std::optional<unsigned> StoredAttributes(int folder, const char* hostName, const char* hostPath)
+{
+    if (g_noGetxattrat.load(std::memory_order_relaxed))
+        return StoredAttributes(hostPath);
+    char value[32] = {};
+    XattrArguments arguments{reinterpret_cast<std::uintptr_t>(value), sizeof value - 1, 0};
+    const auto length = ::syscall(SYS_getxattrat, folder, hostName, 0, kDosAttributeName, &arguments, sizeof arguments);
+    if (length < 0 && (errno == ENOSYS || errno == EPERM)) {
+        // No such call here (or a sandbox that forbids it): the whole path from now on.
+        g_noGetxattrat.store(true, std::memory_order_relaxed);
+        return StoredAttributes(hostPath);
+    }
+    return ParseStored(value, length);
+}
+
+unsigned AttributesOf(std::optional<unsigned> stored, std::string_view hostName, const struct stat& info)
 {
     const bool isFolder = S_ISDIR(info.st_mode);
     unsigned attributes;
-    if (const auto stored = StoredAttributes(hostPath)) {
+    if (stored) {
         attributes = *stored & (_A_RDONLY | _A_HIDDEN | _A_SYSTEM | _A_ARCH | _A_SUBDIR);
     } else {
         attributes = isFolder ? _A_SUBDIR : _A_ARCH;
@@ -50,6 +83,23 @@ unsigned ReadDosAttributes(const char* hostPath, std::string_view hostName, cons
     if (!isFolder && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         attributes |= _A_RDONLY;
     return attributes;
+}
+
+}  // namespace
+
+unsigned ReadDosAttributes(const std::filesystem::path& hostPath, const struct stat& info)
+{
+    return ReadDosAttributes(hostPath.c_str(), hostPath.filename().string(), info);
+}
+
+unsigned ReadDosAttributes(const char* hostPath, std::string_view hostName, const struct stat& info)
+{
+    return AttributesOf(StoredAttributes(hostPath), hostName, info);
+}
+
+unsigned ReadDosAttributes(int folder, const std::string& hostName, const char* hostPath, const struct stat& info)
+{
+    return AttributesOf(StoredAttributes(folder, hostName.c_str(), hostPath), hostName, info);
 }
 
 std::optional<unsigned> ReadDosAttributes(const std::filesystem::path& hostPath)

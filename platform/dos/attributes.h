@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <sys/stat.h>
 
@@ -18,6 +19,8 @@ std::optional<unsigned> ReadDosAttributes(const std::filesystem::path& hostPath)
 unsigned ReadDosAttributes(const std::filesystem::path& hostPath, const struct stat& info);
 // The same for an entry whose whole path and name are at hand.
 unsigned ReadDosAttributes(const char* hostPath, std::string_view hostName, const struct stat& info);
+// The same for the entry hostName of the open host folder `folder`, which hostPath also names.
+unsigned ReadDosAttributes(int folder, const std::string& hostName, const char* hostPath, const struct stat& info);
 
 // Stores the attribute byte; false when the host file system keeps no extended attributes
 // (or the entry is gone).

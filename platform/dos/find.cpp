@@ -84,7 +84,9 @@ bool Advance(Search& search, find_t& entry)
                                                  : ::stat(search.hostPath.c_str(), &info);
         if (found != 0)
             continue;
-        unsigned attributes = ReadDosAttributes(search.hostPath.c_str(), candidate.hostName, info);
+        unsigned attributes = search.folder.IsOpen()
+                                  ? ReadDosAttributes(search.folder.Get(), candidate.hostName, search.hostPath.c_str(), info)
+                                  : ReadDosAttributes(search.hostPath.c_str(), candidate.hostName, info);
         if (candidate.dosName == "." || candidate.dosName == "..")
             attributes = _A_SUBDIR;
         if (!AttributesWanted(attributes, search.attributes))
