@@ -249,9 +249,16 @@ int MulDiv(int number, int numerator, int denominator) {
     return static_cast<int>(rounded);
 }
 
-DWORD GetTickCount() {
+namespace plat {
+DWORD TickCount() {
     using namespace std::chrono;
     return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+}  // namespace plat
+
+DWORD GetTickCount() {
+    if (plat::Task* task = plat::CurrentTask()) ++task->clockReads;
+    return plat::TickCount();
 }
 
 namespace {

@@ -38,6 +38,12 @@ struct Task {
     // PeekMessage can tell a loop that works between its looks from one that only looks.
     unsigned long activity = 0;
     unsigned long activityAtLastPeek = 0;
+    // Reads of the clock (GetTickCount) by the program: a loop that reads it between its looks
+    // is waiting for a time, not for a message.
+    unsigned long clockReads = 0;
+    unsigned long clockReadsAtLastPeek = 0;
+    // The task's processor time when PeekMessage last returned to the program, in nanoseconds.
+    long long cpuAtLastPeek = 0;
     dos::TaskContext dosContext;
     std::unique_lock<std::mutex> lock;  // the session lock, held while this task runs
     std::thread thread;

@@ -1,8 +1,11 @@
 // Posting, sending and retrieving messages.
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cstring>
 
 #include "display/text_encoding.h"
+#include "kernel/programs.h"
 #include "kernel/scheduler.h"
 #include "kernel/session.h"
 #include "user/messages_internal.h"
@@ -88,7 +91,7 @@ bool NextMessage(MSG* msg, bool remove, bool wait) {
             QueuedMessage& front = task->queue.front();
             *msg = front.msg;
             t_shiftDown = front.msg.time == 1;
-            msg->time = GetTickCount();
+            msg->time = TickCount();
             if (remove) {
                 task->currentPayload = std::move(front.payload);
                 task->queue.pop_front();
@@ -97,12 +100,12 @@ bool NextMessage(MSG* msg, bool remove, bool wait) {
             return true;
         }
         if (task->quitPosted) {
-            *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(task->quitCode), 0, GetTickCount(), {0, 0}};
+            *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(task->quitCode), 0, TickCount(), {0, 0}};
             if (remove) task->quitPosted = false;
             return true;
         }
         if (HWND paint = WindowToPaint(task)) {
-            *msg = MSG{paint, WM_PAINT, 0, 0, GetTickCount(), {0, 0}};
+            *msg = MSG{paint, WM_PAINT, 0, 0, TickCount(), {0, 0}};
             return true;
         }
         if (!wait) return false;
@@ -138,26 +141,54 @@ BOOL GetMessage(LPMSG msg, HWND, UINT, UINT) {
     return msg->message != WM_QUIT;
 }
 
-BOOL PeekMessage(LPMSG msg, HWND, UINT, UINT, UINT remove) {
-    if (!msg) return FALSE;
-    if (NextMessage(msg, (remove & PM_REMOVE) != 0, false)) return TRUE;
-    // A loop that only peeks must not spin the processor: after the second empty look in a
-    // row with nothing done in between, the task waits until something arrives. A loop that
-    // works between its looks, and shows it (a progress text, a transcript line), goes on;
-    // each empty look still lets the other tasks run.
-    Task* task = CurrentTask();
-    if (!task) return FALSE;
-    if (task->activity != task->activityAtLastPeek) {
+namespace {
+// Processor time of the calling thread (the task), in nanoseconds.
+long long ThreadCpuNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// A loop that computed this long between two looks was working, not waiting.
+constexpr long long kWorkBetweenLooksNs = 20000;
+// How long a loop that waits for a time (it reads the clock between its looks) sleeps at an
+// empty look: well below the 55 ms that GetTickCount moved by on Windows 3.1.
+constexpr auto kClockWaitStep = std::chrono::milliseconds(2);
+
+BOOL EmptyLook(Task* task) {
+    const bool worked = ThreadCpuNanoseconds() - task->cpuAtLastPeek >= kWorkBetweenLooksNs;
+    const bool readClock = task->clockReads != task->clockReadsAtLastPeek;
+    task->clockReadsAtLastPeek = task->clockReads;
+    if (task->activity != task->activityAtLastPeek || worked) {
         task->activityAtLastPeek = task->activity;
         task->emptyPeeks = 0;
     }
-    if (++task->emptyPeeks >= 2) {
+    if (++task->emptyPeeks < 2) {
+        TheScheduler().Yield(task);
+    } else if (readClock) {
+        // Waiting for a time: a short sleep, or a message if one comes first.
+        task->emptyPeeks = 0;
+        TheScheduler().WaitForMessageUntil(task, std::chrono::steady_clock::now() + kClockWaitStep);
+    } else {
         task->emptyPeeks = 0;
         TheScheduler().WaitForMessage(task);
-    } else {
-        TheScheduler().Yield(task);
     }
     return FALSE;
+}
+}  // namespace
+
+BOOL PeekMessage(LPMSG msg, HWND, UINT, UINT, UINT remove) {
+    if (!msg) return FALSE;
+    BOOL found = NextMessage(msg, (remove & PM_REMOVE) != 0, false);
+    Task* task = CurrentTask();
+    // A loop that only peeks must not spin the processor: after the second empty look in a
+    // row with nothing done in between, the task waits until something arrives. A loop that
+    // works between its looks goes on: one that shows its work (a progress text, a transcript
+    // line) or computes, and one that waits for a time by the clock sleeps only briefly. Each
+    // empty look lets the other tasks run.
+    if (!found && task) EmptyLook(task);
+    if (task) task->cpuAtLastPeek = ThreadCpuNanoseconds();
+    return found;
 }
 
 BOOL TranslateMessage(const MSG*) { return FALSE; }
