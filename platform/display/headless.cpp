@@ -37,12 +37,14 @@ Window& ControlOf(int id, std::initializer_list<const char*> classes, const char
     throw CommandError{TranscriptName(active) + " has no control " + std::to_string(id)};
 }
 
-std::string TextOf(HWND hwnd) {
-    int length = static_cast<int>(SendInternal(hwnd, WM_GETTEXTLENGTH, 0, 0));
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    int copied = static_cast<int>(SendInternal(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
-    text.resize(static_cast<std::size_t>(std::max(0, copied)));
-    return text;
+// A control's text as the platform holds it, read without running any window procedure: a
+// subclass or a library's control class is program code, which runs on its own task only. A
+// combo box shows the text of its edit field.
+const std::string& TextOf(const Window& control) {
+    if (control.className == "COMBOBOX")
+        for (HWND child : control.children)
+            if (Window* edit = FindWindowRecord(child); edit && edit->className == "EDIT") return edit->text;
+    return control.text;
 }
 
 // The list box that holds a control's entries: itself, or a combo box's list.
@@ -126,9 +128,9 @@ void Perform(const ScriptCommand& command, std::ostream& out) {
     }
     case ScriptVerb::Text: {
         Window& active = ActiveWindow();
-        HWND control = GetDlgItem(active.handle, command.id);
+        Window* control = FindWindowRecord(GetDlgItem(active.handle, command.id));
         if (!control) throw CommandError{TranscriptName(active) + " has no control " + std::to_string(command.id)};
-        out << "text " << command.id << " " << QuoteAnsi(TextOf(control)) << "\n";
+        out << "text " << command.id << " " << QuoteAnsi(TextOf(*control)) << "\n";
         return;
     }
     case ScriptVerb::List: {

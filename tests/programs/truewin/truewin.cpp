@@ -42,6 +42,8 @@ static void ReportPress(HWND dialog, int id)
 static LRESULT CALLBACK AskButtonSpy(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_LBUTTONDOWN) Report(GetParent(hwnd), "the Ask button's subclass got the click");
+    // Asked only by the program itself: a display reads the text without running this.
+    if (message == WM_GETTEXT) Report(GetParent(hwnd), "the Ask button's subclass was asked for its text");
     return CallWindowProc(g_buttonProc, hwnd, message, wParam, lParam);
 }
 
