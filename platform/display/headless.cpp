@@ -37,14 +37,27 @@ Window& ControlOf(int id, std::initializer_list<const char*> classes, const char
     throw CommandError{TranscriptName(active) + " has no control " + std::to_string(id)};
 }
 
-// A control's text as the platform holds it, read without running any window procedure: a
-// subclass or a library's control class is program code, which runs on its own task only. A
-// combo box shows the text of its edit field.
-const std::string& TextOf(const Window& control) {
-    if (control.className == "COMBOBOX")
-        for (HWND child : control.children)
-            if (Window* edit = FindWindowRecord(child); edit && edit->className == "EDIT") return edit->text;
-    return control.text;
+std::string TextOf(HWND hwnd) {
+    int length = static_cast<int>(SendInternal(hwnd, WM_GETTEXTLENGTH, 0, 0));
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    int copied = static_cast<int>(SendInternal(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
+    text.resize(static_cast<std::size_t>(std::max(0, copied)));
+    return text;
+}
+
+// A control's text as its window procedure gives it. The procedure may be program code (a
+// library's control class, a subclass), which runs on its own task's thread only: the question
+// is put to that task, which answers it at its next look for a message.
+std::string TextOnItsTask(HWND control, std::unique_lock<std::mutex>& lock) {
+    Window* window = FindWindowRecord(control);
+    if (!window->task) return window->text;
+    auto text = std::make_shared<std::string>(window->text);
+    window->task->sessionRequests.push_back([control, text] {
+        if (FindWindowRecord(control)) *text = TextOf(control);
+    });
+    TheScheduler().Wake(window->task);
+    TheScheduler().WaitUntilIdle(lock);
+    return *text;
 }
 
 // The list box that holds a control's entries: itself, or a combo box's list.
@@ -89,7 +102,7 @@ UINT MenuCommand(Window& window, const std::vector<std::string>& path) {
     throw CommandError{"menu needs an item"};
 }
 
-void Perform(const ScriptCommand& command, std::ostream& out) {
+void Perform(const ScriptCommand& command, std::ostream& out, std::unique_lock<std::mutex>& lock) {
     switch (command.verb) {
     case ScriptVerb::Run:
         // A program that cannot be started makes every later line meaningless.
@@ -128,9 +141,10 @@ void Perform(const ScriptCommand& command, std::ostream& out) {
     }
     case ScriptVerb::Text: {
         Window& active = ActiveWindow();
-        Window* control = FindWindowRecord(GetDlgItem(active.handle, command.id));
+        HWND control = GetDlgItem(active.handle, command.id);
         if (!control) throw CommandError{TranscriptName(active) + " has no control " + std::to_string(command.id)};
-        out << "text " << command.id << " " << QuoteAnsi(TextOf(*control)) << "\n";
+        const std::string text = TextOnItsTask(control, lock);
+        out << "text " << command.id << " " << QuoteAnsi(text) << "\n";
         return;
     }
     case ScriptVerb::List: {
@@ -175,7 +189,7 @@ int HeadlessDisplay::RunScript(std::istream& script, std::unique_lock<std::mutex
         TheScheduler().WaitUntilIdle(lock);
         m_out << "> " << parsed.command->echo << "\n";
         try {
-            Perform(*parsed.command, m_out);
+            Perform(*parsed.command, m_out, lock);
         } catch (const CommandError& error) {
             m_out.flush();
             errors << "script line " << number << ": " << error.message << "\n";

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -30,6 +31,10 @@ struct Task {
     int showCommand = SW_SHOWNORMAL;
     TaskState state = TaskState::Ready;
     std::deque<QueuedMessage> queue;
+    // Work that the session asks to be done on this task's thread (asking a window procedure,
+    // which may be program code, for something), done at the task's next look for a message
+    // and never seen by the program.
+    std::deque<std::function<void()>> sessionRequests;
     std::shared_ptr<std::string> currentPayload;  // keeps the last message's text alive
     bool quitPosted = false;
     int quitCode = 0;

@@ -87,6 +87,11 @@ bool NextMessage(MSG* msg, bool remove, bool wait) {
     Task* task = CurrentTask();
     if (!task) return false;
     for (;;) {
+        while (!task->sessionRequests.empty()) {
+            auto request = std::move(task->sessionRequests.front());
+            task->sessionRequests.pop_front();
+            request();
+        }
         if (!task->queue.empty()) {
             QueuedMessage& front = task->queue.front();
             *msg = front.msg;

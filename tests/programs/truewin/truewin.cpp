@@ -4,6 +4,7 @@
 // DWL_MSGRESULT answer and EM_SETSEL with a start of -1.
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "windows.h"
 
@@ -18,6 +19,7 @@
 #define WM_ASK (WM_USER + 10)
 
 static WNDPROC g_buttonProc;
+static std::thread::id g_programThread;
 
 static void Report(HWND dialog, const char* text)
 {
@@ -42,8 +44,11 @@ static void ReportPress(HWND dialog, int id)
 static LRESULT CALLBACK AskButtonSpy(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_LBUTTONDOWN) Report(GetParent(hwnd), "the Ask button's subclass got the click");
-    // Asked only by the program itself: a display reads the text without running this.
-    if (message == WM_GETTEXT) Report(GetParent(hwnd), "the Ask button's subclass was asked for its text");
+    // Whoever asks for the text, the window procedure runs on the program's own thread.
+    if (message == WM_GETTEXT)
+        Report(GetParent(hwnd), std::this_thread::get_id() == g_programThread
+                                    ? "the Ask button's subclass was asked for its text on the program's thread"
+                                    : "the Ask button's subclass was asked for its text on another thread");
     return CallWindowProc(g_buttonProc, hwnd, message, wParam, lParam);
 }
 
@@ -121,6 +126,7 @@ BOOL CALLBACK TrueWinProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
 
 WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
 {
+    g_programThread = std::this_thread::get_id();
     WNDCLASS wc = {};
     wc.lpfnWndProc = TrueWinClassProc;
     wc.cbWndExtra = DLGWINDOWEXTRA;
