@@ -10,6 +10,7 @@
 
 #include "display/headless.h"
 #include "display/text_encoding.h"
+#include "dos/fault_injection.h"
 #include "dos/host_path.h"
 #include "dos/machine.h"
 #include "kernel/programs.h"
@@ -94,6 +95,12 @@ int main(int argc, char** argv) {
         std::cerr << "win: " << booted << "\n";
         return 1;
     }
+    // A crash point (WIN_FAIL crash:N) ends the session as a dead machine would; only what is
+    // outside the machine is put right: the transcript so far, the host's temporary folder.
+    dos::SetCrashHook([] {
+        std::cout.flush();
+        plat::EndSession();
+    });
 
     std::unique_lock<std::mutex> lock(plat::TheScheduler().Mutex());
     if (display == session::DisplayKind::Web) {

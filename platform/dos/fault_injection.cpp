@@ -2,7 +2,10 @@
 
 #include "dos/host_path.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <mutex>
@@ -21,6 +24,12 @@ struct InjectedFailure {
 
 std::mutex g_mutex;
 std::vector<InjectedFailure> g_failures;
+
+// crash:N: the operation at which the session ends (0 when unarmed), and how many have been
+// counted since it was armed.
+std::atomic<int> g_crashAt{0};
+std::atomic<int> g_diskOperations{0};
+std::atomic<CrashHook> g_crashHook{nullptr};
 
 std::string Upper(std::string_view text)
 {
@@ -55,8 +64,22 @@ constexpr OperationName kOperationNames[] = {
     {"open-read", FileOperation::OpenRead}, {"open-write", FileOperation::OpenWrite},
     {"write", FileOperation::Write},        {"rename", FileOperation::Rename},
     {"remove", FileOperation::Remove},      {"mkdir", FileOperation::MakeDirectory},
-    {"copy", FileOperation::Copy},
+    {"copy", FileOperation::Copy},          {"commit", FileOperation::Commit},
 };
+
+std::string_view NameOf(FileOperation operation)
+{
+    for (const auto& entry : kOperationNames)
+        if (entry.operation == operation)
+            return entry.name;
+    return "?";
+}
+
+bool IsCount(std::string_view text)
+{
+    return !text.empty() && text.size() <= 6 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 bool Fail(std::string* error, std::string reason)
 {
@@ -78,6 +101,7 @@ void ClearInjectedFailures()
 {
     std::lock_guard lock(g_mutex);
     g_failures.clear();
+    g_crashAt = 0;
 }
 
 bool InjectFailuresFromText(const std::string& text, std::string* error)
@@ -88,6 +112,7 @@ bool InjectFailuresFromText(const std::string& text, std::string* error)
         int nth;
     };
     std::vector<Parsed> parsed;
+    int crashAt = 0;
     std::string_view rest = text;
     while (!rest.empty()) {
         const auto semicolon = rest.find(';');
@@ -99,6 +124,13 @@ bool InjectFailuresFromText(const std::string& text, std::string* error)
         if (colon == std::string_view::npos)
             return Fail(error, "expected OPERATION:PATH, got \"" + std::string(item) + "\"");
         const auto name = Trim(item.substr(0, colon));
+        if (name == "crash") {
+            const auto count = Trim(item.substr(colon + 1));
+            if (!IsCount(count) || std::stoi(std::string(count)) < 1)
+                return Fail(error, "bad count in \"" + std::string(item) + "\"");
+            crashAt = std::stoi(std::string(count));
+            continue;
+        }
         const auto known = std::find_if(std::begin(kOperationNames), std::end(kOperationNames),
                                         [&](const OperationName& entry) { return entry.name == name; });
         if (known == std::end(kOperationNames))
@@ -107,8 +139,7 @@ bool InjectFailuresFromText(const std::string& text, std::string* error)
         int nth = 1;
         if (const auto at = path.rfind('@'); at != std::string_view::npos) {
             const auto count = path.substr(at + 1);
-            if (count.empty() || count.size() > 6 ||
-                !std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            if (!IsCount(count))
                 return Fail(error, "bad count in \"" + std::string(item) + "\"");
             nth = std::stoi(std::string(count));
             if (nth < 1)
@@ -121,6 +152,8 @@ bool InjectFailuresFromText(const std::string& text, std::string* error)
     }
     for (const auto& failure : parsed)
         InjectFailure(failure.operation, failure.path, failure.nth);
+    if (crashAt > 0)
+        ArmCrash(crashAt);
     return true;
 }
 
@@ -142,6 +175,27 @@ bool ShouldFail(FileOperation operation, const std::string& dosPath)
         }
     }
     return false;
+}
+
+void ArmCrash(int nth)
+{
+    g_diskOperations = 0;
+    g_crashAt = std::max(nth, 1);
+}
+
+void SetCrashHook(CrashHook hook) { g_crashHook = hook; }
+
+void CountDiskOperation(FileOperation operation, const std::string& dosPath)
+{
+    const int crashAt = g_crashAt.load();
+    if (crashAt == 0 || ++g_diskOperations != crashAt)
+        return;
+    const std::string note = "win: crash at disk operation " + std::to_string(crashAt) + ": " +
+                             std::string(NameOf(operation)) + " " + Comparable(dosPath) + "\n";
+    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, note.data(), note.size());
+    if (CrashHook hook = g_crashHook.load())
+        hook();
+    ::_exit(kCrashExitCode);
 }
 
 }  // namespace dos

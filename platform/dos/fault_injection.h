@@ -1,15 +1,17 @@
-// A test seam: make a chosen file operation fail, by operation and DOS path.
+// A test seam: make a chosen file operation fail, by operation and DOS path, or end the
+// session at a chosen operation as if the machine had died there.
 //
 // Tests arm it directly; a session arms it from the environment variable WIN_FAIL, a list of
 // OPERATION:PATH[@N] separated by ';' (N: fail the Nth such operation on that path, 1 when
-// omitted), for example WIN_FAIL='rename:C:\CONFIG.SYS;write:C:\VARNOCK\WINDIR.VRB'.
+// omitted), for example WIN_FAIL='rename:C:\CONFIG.SYS;write:C:\VARNOCK\WINDIR.VRB', and
+// crash:N, which ends the session at the Nth disk operation (see CountDiskOperation).
 #pragma once
 
 #include <string>
 
 namespace dos {
 
-enum class FileOperation { OpenRead, OpenWrite, Write, Rename, Remove, MakeDirectory, Copy };
+enum class FileOperation { OpenRead, OpenWrite, Write, Rename, Remove, MakeDirectory, Copy, Commit };
 
 void InjectFailure(FileOperation operation, const std::string& dosPath, int nth = 1);
 void ClearInjectedFailures();
@@ -18,6 +20,21 @@ bool InjectFailuresFromText(const std::string& text, std::string* error = nullpt
 // True (and the failure consumed) when this operation on this path must fail now. The path is
 // compared by its full DOS form, without regard to case.
 bool ShouldFail(FileOperation operation, const std::string& dosPath);
+
+// The crash point. The platform calls this just before each operation that changes what is on
+// a drive: an open for writing (which may create or empty the file), a host write (a stream's
+// flush, LZCopy's copy), _commit, a rename, a remove, a mkdir. Reads are not counted: a crash
+// there leaves the drives as a crash at the next counted operation would. When crash:N is
+// armed, the Nth call since it was armed notes the operation on standard error, runs the
+// crash hook and ends the process at once with kCrashExitCode, with no clean-up of files.
+void CountDiskOperation(FileOperation operation, const std::string& dosPath);
+void ArmCrash(int nth);
+// What must happen before the process ends that is no part of the machine (the session sets
+// it: the transcript so far reaches its reader, the host's temporary folder goes).
+using CrashHook = void (*)();
+void SetCrashHook(CrashHook hook);
+// The code a shell reports for a process killed with signal 9.
+constexpr int kCrashExitCode = 137;
 
 }  // namespace dos
 

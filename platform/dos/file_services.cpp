@@ -1,9 +1,12 @@
-// access, rename, remove, mkdir, rmdir: the run-time library's calls on named files.
+// access, _dos_getfileattr, rename, _rename_over, remove, mkdir, rmdir: the run-time
+// library's calls on named files.
 #include "dos/dos_api.h"
 #include "dos/attributes.h"
+#include "dos/dos_error.h"
 #include "dos/dos_path.h"
 #include "dos/fault_injection.h"
 #include "dos/host_file.h"
+#include "dos/host_sync.h"
 #include "dos/service_hook.h"
 
 #include <sys/stat.h>
@@ -33,6 +36,15 @@ bool IsCurrentDirectoryOfTask(const DosPath& path)
     return current == directory;
 }
 
+// A renamed entry lasts once both folders that it left and joined are on the disk. The
+// rename itself has happened either way, so a folder that cannot be synced does not undo it.
+void SyncFoldersOf(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    SyncHostFolder(from.parent_path());
+    if (to.parent_path() != from.parent_path())
+        SyncHostFolder(to.parent_path());
+}
+
 }  // namespace
 
 int access(const char* path, int mode)
@@ -48,6 +60,22 @@ int access(const char* path, int mode)
     // Mode 2 (and 6) asks for write permission, which DOS's read-only bit takes away.
     if ((mode & 2) != 0 && (*attributes & _A_RDONLY) != 0)
         return -1;
+    return 0;
+}
+
+unsigned _dos_getfileattr(const char* path, unsigned* attrib)
+{
+    if (!path)
+        return static_cast<unsigned>(DosError::FileNotFound);
+    PathError error = PathError::None;
+    const auto host = ResolveExisting(path, &error);
+    if (!host)
+        return static_cast<unsigned>(ToDosError(error));
+    const auto attributes = ReadDosAttributes(*host);
+    if (!attributes)
+        return static_cast<unsigned>(DosError::FileNotFound);
+    if (attrib)
+        *attrib = *attributes;
     return 0;
 }
 
@@ -70,13 +98,50 @@ int rename(const char* oldPath, const char* newPath)
         return -1;
     if (ShouldFail(FileOperation::Rename, source.ToString()))
         return -1;
+    CountDiskOperation(FileOperation::Rename, source.ToString());
     // The host has no "fail if the target exists" rename that every file system supports;
     // link-and-unlink gives it for files, and folders were checked just above.
-    if (KindOf(*from) == EntryKind::File) {
-        if (::link(from->c_str(), to->c_str()) == 0)
-            return ::unlink(from->c_str()) == 0 ? 0 : -1;
+    bool renamed;
+    if (KindOf(*from) == EntryKind::File && ::link(from->c_str(), to->c_str()) == 0)
+        renamed = ::unlink(from->c_str()) == 0;
+    else
+        renamed = std::rename(from->c_str(), to->c_str()) == 0;
+    if (!renamed)
+        return -1;
+    SyncFoldersOf(*from, *to);
+    return 0;
+}
+
+int _rename_over(const char* oldPath, const char* newPath)
+{
+    NoteServiceCall();
+    if (!oldPath || !newPath)
+        return -1;
+    DosPath source;
+    const auto from = ResolveExisting(oldPath, &source, nullptr);
+    if (!from || KindOf(*from) != EntryKind::File)
+        return -1;
+    DosPath target;
+    PathError targetError = PathError::None;
+    auto to = ResolveExisting(newPath, &target, &targetError);
+    if (to) {
+        // What is replaced is removed, so DOS's rules for removing apply to it.
+        if (KindOf(*to) != EntryKind::File || IsReadOnly(*to))
+            return -1;
+    } else {
+        if (targetError != PathError::NotFound)
+            return -1;
+        to = ResolveForCreate(newPath, &target, nullptr);
     }
-    return std::rename(from->c_str(), to->c_str()) == 0 ? 0 : -1;
+    if (!to || source.drive != target.drive)
+        return -1;
+    if (ShouldFail(FileOperation::Rename, source.ToString()))
+        return -1;
+    CountDiskOperation(FileOperation::Rename, source.ToString());
+    if (std::rename(from->c_str(), to->c_str()) != 0)
+        return -1;
+    SyncFoldersOf(*from, *to);
+    return 0;
 }
 
 int remove(const char* path)
@@ -90,6 +155,7 @@ int remove(const char* path)
         return -1;
     if (ShouldFail(FileOperation::Remove, parsed.ToString()))
         return -1;
+    CountDiskOperation(FileOperation::Remove, parsed.ToString());
     return ::unlink(host->c_str()) == 0 ? 0 : -1;
 }
 
@@ -108,6 +174,7 @@ int mkdir(const char* path)
         return -1;
     if (ShouldFail(FileOperation::MakeDirectory, parsed.ToString()))
         return -1;
+    CountDiskOperation(FileOperation::MakeDirectory, parsed.ToString());
     return ::mkdir(host->c_str(), 0777) == 0 ? 0 : -1;
 }
 

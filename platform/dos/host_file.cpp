@@ -97,6 +97,8 @@ std::optional<OpenedFile> OpenDosFile(const std::string& dosPath, OpenMode mode,
         return Fail(error, DosError::AccessDenied);
     entry.Reset();
 
+    if (Writes(mode))
+        CountDiskOperation(FileOperation::OpenWrite, fullPath);
     UniqueFd fd = OpenOnDrive(*host, HostFlags(mode), 0666);
     if (!fd.IsOpen())
         return Fail(error, FromErrno(errno));

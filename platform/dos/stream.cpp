@@ -1,6 +1,7 @@
 // fopen, fclose, fflush, fileno and the stream table that owns the open streams.
 #include "dos/stream.h"
 
+#include "dos/fault_injection.h"
 #include "dos/host_file.h"
 
 #include <sys/stat.h>
@@ -115,6 +116,8 @@ FILE* StreamOfHandle(int handle)
 
 bool FILE::Flush()
 {
+    if (!writeBuffer.empty())
+        CountDiskOperation(FileOperation::Write, dosPath);
     std::size_t written = 0;
     while (written < writeBuffer.size()) {
         const auto result = ::write(fd.Get(), writeBuffer.data() + written, writeBuffer.size() - written);

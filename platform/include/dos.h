@@ -36,6 +36,9 @@ unsigned _dos_findnext(find_t* entry);
 
 // 0 when the path exists (mode 0), -1 otherwise.
 int access(const char* path, int mode);
+// The attribute byte of a file or directory in *attrib; 0 on success, else the DOS error
+// (2 when it does not exist).
+unsigned _dos_getfileattr(const char* path, unsigned* attrib);
 
 // Drives are numbered 1 (A:) to 26 (Z:). _dos_setdrive makes a mapped drive current and
 // reports in *count how many drive letters exist (the number of mapped drives).
@@ -43,6 +46,11 @@ void _dos_setdrive(unsigned drive, unsigned* count);
 void _dos_getdrive(unsigned* drive);
 
 int rename(const char* oldPath, const char* newPath);  // 0 on success, -1 on failure
+// This platform's own call, which DOS lacks: renames oldPath to newPath in one step, replacing
+// a file that has the new name (never a directory or a read-only file), so that the name
+// always holds either the old file or the new one. 0 on success, -1 on failure. Like rename,
+// it returns once the folders are on the disk.
+int _rename_over(const char* oldPath, const char* newPath);
 int remove(const char* path);                            // 0 on success, -1 on failure
 int unlink(const char* path);
 int mkdir(const char* path);
@@ -79,6 +87,12 @@ int feof(FILE* stream);
 int ferror(FILE* stream);
 int fflush(FILE* stream);
 int fileno(FILE* stream);
+
+// Commits an open file to the disk (the handle that fileno or LZOpenFile gave): buffered
+// bytes are written, then the file and its folder are flushed, so that the file survives the
+// machine dying. 0 on success, -1 on failure. A program calls it before it closes a file that
+// is to replace another; nothing else pays for it.
+int _commit(int handle);
 
 // Last-write date and time of an open file, packed the DOS way. 0 on success.
 unsigned _dos_getftime(int handle, unsigned* date, unsigned* time);

@@ -1,30 +1,32 @@
 #include "lz/lz_handles.h"
 
+#include <fcntl.h>
+
 #include <map>
 #include <mutex>
 
 namespace lz {
 namespace {
 
-// Handles start at 1: a program that tests a handle for zero before it tests for a
-// negative one would otherwise take the first file for a failure.
-constexpr int kFirstHandle = 1;
-
 std::mutex g_mutex;
 std::map<int, LzFile> g_files;
 
 }  // namespace
 
+// Windows' LZOpenFile gives a file that is not compressed the DOS handle itself, and programs
+// pass it to the run-time library's handle calls (_commit, _dos_getftime). Here every file is
+// handed out by its host descriptor, which is what those calls take as the DOS handle.
 int AddHandle(LzFile file)
 {
+    // Never 0: a program that tests a handle for zero before it tests for a negative one would
+    // take that file for a failure.
+    if (file.fd.Get() == 0)
+        file.fd = dos::UniqueFd(::fcntl(file.fd.Get(), F_DUPFD_CLOEXEC, 1));
+    if (!file.fd.IsOpen())
+        return -1;
+    const int handle = file.fd.Get();
     std::lock_guard lock(g_mutex);
-    int handle = kFirstHandle;
-    for (const auto& [used, unused] : g_files) {
-        if (used != handle)
-            break;
-        ++handle;
-    }
-    g_files.emplace(handle, std::move(file));
+    g_files.insert_or_assign(handle, std::move(file));
     return handle;
 }
 

@@ -1,4 +1,5 @@
-// The table of files opened by LZOpenFile: small non-negative handles, freed by LZClose.
+// The table of files opened by LZOpenFile, by handle (the file's DOS handle, as for a file
+// that is not compressed on Windows), freed by LZClose.
 #pragma once
 
 #include "dos/unique_fd.h"
@@ -14,7 +15,7 @@ struct LzFile {
     bool canWrite = false;
 };
 
-// The lowest free handle now holds the file.
+// The file's handle from now on; negative when it cannot be given one.
 int AddHandle(LzFile file);
 // What LZCopy needs of an open handle; the descriptor stays the table's.
 struct LzFileView {

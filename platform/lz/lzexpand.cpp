@@ -141,6 +141,7 @@ LONG LZCopy(int hfSource, int hfDest)
         contents = std::move(expanded);
     }
 
+    dos::CountDiskOperation(dos::FileOperation::Copy, destination->dosPath);
     const off_t start = ::lseek(destination->fd, 0, SEEK_CUR);
     if (dos::ShouldFail(dos::FileOperation::Write, destination->dosPath) || !WriteAll(destination->fd, contents)) {
         // What did get written is no copy: take it away again.
