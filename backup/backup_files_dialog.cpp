@@ -5,17 +5,17 @@
 #include "backup_set.h"
 #include "dos.h"
 #include "globals.h"
-#include "set_aside.h"
+#include "replace_journal.h"
 
 namespace {
 
 constexpr int kSetSize = 6;
-// The set's files in the order written, and the names under which the previous set's files
-// wait while the new ones are written.
+// The set's files in the order written, and the names under which the new ones are written
+// until all six are whole.
 constexpr const char* kSetNames[kSetSize] = {kAutoexecCopy,  kConfigCopy,     kWinIniCopy,
                                              kSystemIniCopy, kWindowsListing, kSystemListing};
-constexpr const char* kHoldingNames[kSetSize] = {"\\autoexec.vr$", "\\config.vr$", "\\win.vr$",
-                                                 "\\system.vr$",   "\\windir.vr$", "\\sysdir.vr$"};
+constexpr const char* kNewNames[kSetSize] = {"\\autoexec.vrn", "\\config.vrn", "\\win.vrn",
+                                             "\\system.vrn",   "\\windir.vrn", "\\sysdir.vrn"};
 
 }  // namespace
 
@@ -47,37 +47,41 @@ void TBackupFilesDialog::Ok(owl::RTMessage msg) {
     BuildPath(windowsPattern, windowsDir, "\\*.*");
     BuildPath(systemPattern, windowsDir, "\\system\\*.*");
 
-    char setPaths[kSetSize][kPathBufferSize], holdingPaths[kSetSize][kPathBufferSize];
+    char setPaths[kSetSize][kPathBufferSize], newPaths[kSetSize][kPathBufferSize];
+    std::vector<TReplacement> replacements;
     for (int i = 0; i < kSetSize; ++i) {
-        if (!BuildPath(setPaths[i], backupDir, kSetNames[i]) || !BuildPath(holdingPaths[i], backupDir, kHoldingNames[i])) {
+        if (!BuildPath(setPaths[i], backupDir, kSetNames[i]) || !BuildPath(newPaths[i], backupDir, kNewNames[i])) {
             // A backup directory too long for the set's names fails where the first copy would.
             ShowFileError("c:\\autoexec.bat");
             return;
         }
+        replacements.push_back({newPaths[i], setPaths[i]});
     }
+    const char* sources[kSetSize] = {"c:\\autoexec.bat", "c:\\config.sys", winIni, systemIni, windowsPattern, systemPattern};
+    // A listing's failure is reported by the listing's own name.
+    const char* captions[kSetSize] = {"c:\\autoexec.bat", "c:\\config.sys", winIni, systemIni, setPaths[4], setPaths[5]};
 
-    // A backup replaces the whole set or nothing: before each file is written, the previous
-    // set's file of that name moves to a holding name, where it waits until all six new ones
-    // are written. If any step fails, the new files go and the previous ones take their names
-    // back.
-    TSetAside previousSet;
-    auto makeWay = [&](int file) {
-        dos::remove(holdingPaths[file]);  // left over from a run that could not finish tidying up
-        // A read-only file of the set could not be overwritten by its new version.
-        bool readOnly = dos::access(setPaths[file], 0) == 0 && dos::access(setPaths[file], 2) != 0;
-        return !readOnly && previousSet.Clear(setPaths[file], holdingPaths[file]);
-    };
-    auto abandon = [&](const char* caption) {
-        previousSet.PutBack();
-        ShowFileError(caption);
-    };
-    if (!makeWay(0) || CopyFileLZ("c:\\autoexec.bat", setPaths[0]) != 0) return abandon("c:\\autoexec.bat");
-    if (!makeWay(1) || CopyFileLZ("c:\\config.sys", setPaths[1]) != 0) return abandon("c:\\config.sys");
-    if (!makeWay(2) || CopyFileLZ(winIni, setPaths[2]) != 0) return abandon(winIni);
-    if (!makeWay(3) || CopyFileLZ(systemIni, setPaths[3]) != 0) return abandon(systemIni);
-    if (!makeWay(4) || WriteDirectoryListing(windowsPattern, setPaths[4]) != 0) return abandon(setPaths[4]);
-    if (!makeWay(5) || WriteDirectoryListing(systemPattern, setPaths[5]) != 0) return abandon(setPaths[5]);
-    previousSet.Discard();
+    // A backup replaces the whole set or nothing: the six new files are written under their
+    // new names and committed to the disk; only then do they take the set's names.
+    RecoverInterruptedCommands();
+    RepairOlderTornSet(backupDir);
+    TReplaceJournal newSet(std::move(replacements));
+    if (!newSet.Begin()) return ShowFileError(captions[0]);
+    for (int i = 0; i < kSetSize; ++i) {
+        bool written = CanBeReplaced(setPaths[i]) &&
+                       (i < 4 ? CopyFileLZ(sources[i], newPaths[i]) : WriteDirectoryListing(sources[i], newPaths[i])) == 0;
+        if (!written) {
+            newSet.Abandon();
+            return ShowFileError(captions[i]);
+        }
+    }
+    if (!newSet.Commit()) {
+        newSet.Abandon();
+        return ShowFileError(captions[kSetSize - 1]);
+    }
+    // Past this point the new set is the one that counts: a name that cannot be taken now is
+    // taken by the next command or the next start.
+    if (std::string failed; !newSet.Finish(&failed)) return ShowFileError(failed.c_str());
 
     MessageBeep(MB_ICONASTERISK);
     MessageBox(nullptr, "Backup of files complete.", "Backup complete", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);

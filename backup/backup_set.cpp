@@ -17,6 +17,8 @@ int CopyFileLZ(const char* source, const char* destination) {
         return 1;
     }
     LONG copied = LZCopy(sourceFile, destinationFile);
+    // Every copy is about to replace a file, so it must be on the disk before it takes its name.
+    if (copied >= 0 && dos::_commit(destinationFile) != 0) copied = -1;
     LZClose(sourceFile);
     LZClose(destinationFile);
     if (copied < 0) {
@@ -45,7 +47,10 @@ int WriteDirectoryListing(const char* pattern, const char* listingPath) {
         BuildListingLine(entry, line);
         written = dos::fputs(line, listing) >= 0;
     }
-    return dos::fclose(listing) == 0 && written ? 0 : 1;
+    written = written && dos::fflush(listing) == 0 && dos::_commit(dos::fileno(listing)) == 0;
+    if (dos::fclose(listing) == 0 && written) return 0;
+    dos::remove(listingPath);
+    return 1;
 }
 
 void BuildListingLine(const dos::find_t& entry, char* line) {
@@ -61,4 +66,11 @@ void ShowBackupPathError() {
     MessageBox(nullptr,
                "Backup Path Incorrect\n \n Ensure you have entered the appropriate path in the directory edit box.",
                "Path error", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+}
+
+bool CanBeReplaced(const char* path) {
+    unsigned attrib;
+    // Only a name that nothing has is free: a link that leads off the drive is not.
+    if (const unsigned error = dos::_dos_getfileattr(path, &attrib); error != 0) return error == 2;
+    return (attrib & (dos::_A_SUBDIR | dos::_A_RDONLY)) == 0;
 }

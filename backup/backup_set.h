@@ -37,3 +37,7 @@ void BuildListingLine(const dos::find_t& entry, char* line);
 // The box that Backup and Restore show, after the asterisk sound, for a backup directory
 // that does not exist.
 void ShowBackupPathError();
+
+// Whether a new file can take the name: nothing has it, or a file that is not read-only. A
+// directory of that name is the user's and is never moved.
+bool CanBeReplaced(const char* path);

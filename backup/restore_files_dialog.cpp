@@ -6,7 +6,7 @@
 #include "dos.h"
 #include "globals.h"
 #include "lzexpand.h"
-#include "set_aside.h"
+#include "replace_journal.h"
 
 namespace {
 
@@ -39,25 +39,32 @@ void TRestoreFilesDialog::Ok(owl::RTMessage msg) {
         ShowBackupPathError();
         return;
     }
+    RecoverInterruptedCommands();
+    // A set that an older Varnock left torn is put right before anything is copied from it.
+    RepairOlderTornSet(backupDir);
 
     char winIni[kPathBufferSize], systemIni[kPathBufferSize], winBak[kPathBufferSize], systemBak[kPathBufferSize];
-    char winBakHeld[kPathBufferSize], systemBakHeld[kPathBufferSize];
+    char winNew[kPathBufferSize], systemNew[kPathBufferSize], winBakNew[kPathBufferSize], systemBakNew[kPathBufferSize];
     BuildPath(winIni, windowsDir, "\\win.ini");
     BuildPath(systemIni, windowsDir, "\\system.ini");
     BuildPath(winBak, windowsDir, "\\win.bak");
     BuildPath(systemBak, windowsDir, "\\system.bak");
-    BuildPath(winBakHeld, windowsDir, "\\win.ba$");
-    BuildPath(systemBakHeld, windowsDir, "\\system.ba$");
+    BuildPath(winNew, windowsDir, "\\win.vrn");
+    BuildPath(systemNew, windowsDir, "\\system.vrn");
+    BuildPath(winBakNew, windowsDir, "\\win.bk$");
+    BuildPath(systemBakNew, windowsDir, "\\system.bk$");
     const char* configFiles[kFileCount] = {"c:\\autoexec.bat", "c:\\config.sys", winIni, systemIni};
     const char* setAsideNames[kFileCount] = {"c:\\autoexec.bak", "c:\\config.bak", winBak, systemBak};
-    // Where the previous restore's .BAK files wait until this one has succeeded.
-    const char* heldBakNames[kFileCount] = {"c:\\autoexec.ba$", "c:\\config.ba$", winBakHeld, systemBakHeld};
+    // Where the new configuration files and the new .BAK files are written until all eight are
+    // whole.
+    const char* newConfigNames[kFileCount] = {"c:\\autoexec.vrn", "c:\\config.vrn", winNew, systemNew};
+    const char* newBakNames[kFileCount] = {"c:\\autoexec.bk$", "c:\\config.bk$", winBakNew, systemBakNew};
     const char* renameCaptions[kFileCount] = {"autoexec.bat", "config.sys", winIni, systemIni};
     const char* copyNames[kFileCount] = {kAutoexecCopy, kConfigCopy, kWinIniCopy, kSystemIniCopy};
     char backupCopies[kFileCount][kPathBufferSize];
     for (int i = 0; i < kFileCount; ++i) BuildPath(backupCopies[i], backupDir, copyNames[i]);
 
-    // Nothing is moved unless every copy can be read back: a missing one is reported as its
+    // Nothing is written unless every copy can be read back: a missing one is reported as its
     // failed copy would be, with the configuration files untouched.
     for (const char* backupCopy : backupCopies) {
         if (!CanOpenForCopy(backupCopy)) {
@@ -66,27 +73,31 @@ void TRestoreFilesDialog::Ok(owl::RTMessage msg) {
         }
     }
 
-    // Each configuration file is set aside under its .BAK name, the previous .BAK file under a
-    // holding name; any failure puts every file back under its own name, so the machine keeps
-    // each configuration file either as it was or as the backup has it.
-    TSetAside previousBak, current;
+    // Nothing is written under a file's own name: each configuration file is copied to its new
+    // .BAK file and each backup copy to its new configuration file, under names of their own;
+    // once all eight are whole on the disk they take their names, every .BAK file just before
+    // its configuration file. A failure before that point leaves every file as it was.
+    std::vector<TReplacement> replacements;
+    for (int i = 0; i < kFileCount; ++i) {
+        replacements.push_back({newBakNames[i], setAsideNames[i]});
+        replacements.push_back({newConfigNames[i], configFiles[i]});
+    }
+    TReplaceJournal restored(std::move(replacements));
+    if (!restored.Begin()) return ShowFileError(renameCaptions[0]);
     auto abandon = [&](const char* caption) {
-        current.PutBack();
-        previousBak.PutBack();
+        restored.Abandon();
         ShowFileError(caption);
     };
-    for (int i = 0; i < kFileCount; ++i) {
-        dos::remove(heldBakNames[i]);  // left over from a run that could not finish tidying up
-        // A read-only .BAK file cannot be deleted, so the configuration file could not take its
-        // name.
-        if (dos::access(setAsideNames[i], 0) == 0 &&
-            (dos::access(setAsideNames[i], 2) != 0 || !previousBak.Move(setAsideNames[i], heldBakNames[i])))
-            return abandon(renameCaptions[i]);
-        if (!current.Move(configFiles[i], setAsideNames[i])) return abandon(renameCaptions[i]);
-    }
+    // A read-only .BAK file could not be deleted, so the configuration file could not take its
+    // name.
     for (int i = 0; i < kFileCount; ++i)
-        if (CopyFileLZ(backupCopies[i], configFiles[i]) != 0) return abandon(backupCopies[i]);
-    previousBak.Discard();
+        if (!CanBeReplaced(setAsideNames[i]) || CopyFileLZ(configFiles[i], newBakNames[i]) != 0)
+            return abandon(renameCaptions[i]);
+    for (int i = 0; i < kFileCount; ++i)
+        if (!CanBeReplaced(configFiles[i]) || CopyFileLZ(backupCopies[i], newConfigNames[i]) != 0)
+            return abandon(backupCopies[i]);
+    if (!restored.Commit()) return abandon(backupCopies[kFileCount - 1]);
+    if (std::string failed; !restored.Finish(&failed)) return ShowFileError(failed.c_str());
 
     MessageBeep(MB_ICONASTERISK);
     MessageBox(nullptr, "Configuration restored.", "Restore complete", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);

@@ -4,6 +4,7 @@
 
 #include "dos.h"
 #include "globals.h"
+#include "replace_journal.h"
 #include "varnock_ids.h"
 
 const owl::TResponseTable<TMainWindow> TMainWindow::Responses = {
@@ -46,6 +47,9 @@ void TMainWindow::GetWindowClass(WNDCLASS& wc) {
 
 void TMainWindow::SetupWindow() {
     TDialog::SetupWindow();
+    // What a Backup, Restore or Save Settings left half-done when the machine died is finished
+    // or undone before anything is read or shown.
+    RecoverInterruptedCommands();
     if (!ReadSettingsFile()) {
         // Without the settings file the rest of the set-up is skipped, but the Windows
         // directory is still needed by every command the user may run.
@@ -55,6 +59,7 @@ void TMainWindow::SetupWindow() {
     CountDrives();
     if (dos::access(BackupDirectory, 0) != 0) std::strcpy(BackupDirectory, "C:\\VARNOCK");
     GetWindowsDirectory(WindowsDirectory, kPathBufferSize);
+    RepairOlderTornSet(BackupDirectory);
 
     BackupDirBox->SetText(BackupDirectory);
     char prefix[kPathBufferSize];

@@ -7,6 +7,9 @@
 
 namespace {
 const char kSettingsFile[] = "varnock.ini";
+// Save Settings writes the new file whole under this name first; only then does it take the
+// settings file's name, so a machine that dies half-way still has the previous settings.
+const char kSettingsHolding[] = "varnock.$$$";
 }
 
 bool TMainWindow::ReadSettingsFile() {
@@ -34,12 +37,20 @@ void TMainWindow::SaveSettingsButton(owl::RTMessage msg) {
         MessageBox(HWindow, "Path not valid.", "Invalid path", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
         return;
     }
-    dos::FILE* file = dos::fopen(kSettingsFile, "w");
+    dos::FILE* file = dos::fopen(kSettingsHolding, "w");
     if (!file) {
         MessageBeep(MB_ICONEXCLAMATION);
         MessageBox(nullptr, "Can't open VARNOCK.INI", "File Error", MB_ICONHAND);
         return;
     }
-    dos::fprintf(file, "%s\n", BackupDirectory);
-    dos::fclose(file);
+    bool written = dos::fprintf(file, "%s\n", BackupDirectory) >= 0 && dos::fflush(file) == 0 &&
+                   dos::_commit(dos::fileno(file)) == 0;
+    written = dos::fclose(file) == 0 && written;
+    if (!written || dos::_rename_over(kSettingsHolding, kSettingsFile) != 0) {
+        dos::remove(kSettingsHolding);
+        MessageBeep(MB_ICONEXCLAMATION);
+        MessageBox(nullptr, "Can't write VARNOCK.INI", "File Error", MB_ICONHAND);
+    }
 }
+
+void DiscardSettingsHolding() { dos::remove(kSettingsHolding); }

@@ -4,11 +4,13 @@
 #include "dos/attributes.h"
 #include "dos/dos_error.h"
 #include "dos/dos_path.h"
+#include "dos/drive_boundary.h"
 #include "dos/fault_injection.h"
 #include "dos/host_file.h"
 #include "dos/host_sync.h"
 #include "dos/service_hook.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +47,17 @@ void SyncFoldersOf(const std::filesystem::path& from, const std::filesystem::pat
         SyncHostFolder(to.parent_path());
 }
 
+// A name that the drive does not find can still be taken on the host, by a link that leads
+// out of the drive or nowhere: replacing it would not be what the program asked for.
+bool TakenOffDrive(const char* path)
+{
+    const auto host = ResolveForCreate(path, nullptr, nullptr);
+    if (!host)
+        return false;
+    UniqueFd entry = OpenOnDrive(*host, O_PATH);
+    return !entry.IsOpen() && errno != ENOENT;
+}
+
 }  // namespace
 
 int access(const char* path, int mode)
@@ -69,8 +82,11 @@ unsigned _dos_getfileattr(const char* path, unsigned* attrib)
         return static_cast<unsigned>(DosError::FileNotFound);
     PathError error = PathError::None;
     const auto host = ResolveExisting(path, &error);
-    if (!host)
+    if (!host) {
+        if (error == PathError::NotFound && TakenOffDrive(path))
+            return static_cast<unsigned>(DosError::AccessDenied);
         return static_cast<unsigned>(ToDosError(error));
+    }
     const auto attributes = ReadDosAttributes(*host);
     if (!attributes)
         return static_cast<unsigned>(DosError::FileNotFound);
@@ -130,6 +146,8 @@ int _rename_over(const char* oldPath, const char* newPath)
             return -1;
     } else {
         if (targetError != PathError::NotFound)
+            return -1;
+        if (TakenOffDrive(newPath))
             return -1;
         to = ResolveForCreate(newPath, &target, nullptr);
     }

@@ -31,7 +31,7 @@ keep_before() {
 same() { cmp "$1" "$2" && [ "$(stat -c %Y "$1")" = "$(stat -c %Y "$2")" ]; }
 
 # Nothing is left under a holding name.
-no_holding_names() { [ -z "$(find "$C" -iname '*.ba$')" ]; }
+no_holding_names() { [ -z "$(find "$C" -iname '*.ba$' -o -iname '*.bk$' -o -iname '*.vrn' -o -iname 'varnock.jr?')" ]; }
 
 # Every file as it was before the restore; one that did not exist still does not.
 check_untouched() {

@@ -12,14 +12,16 @@ make_previous_set() {
 }
 
 # After a failed backup the previous set is whole (or there is none, when there was none),
-# and nothing is left under a holding name.
+# and nothing is left under a holding name or in a journal.
 check_previous_set() {
   local f
   for f in "$M"/previous/*.VRB; do
     [ -e "$f" ] || continue
+    if [ -d "$f" ]; then [ -d "$C/VARNOCK/${f##*/}" ]; continue; fi
     cmp "$f" "$C/VARNOCK/${f##*/}"
     [ "$(stat -c %Y "$f")" = "$(stat -c %Y "$C/VARNOCK/${f##*/}")" ]
   done
-  [ "$(find "$M" -path "$M/previous" -prune -o -iname '*.vr[b$]' -print | wc -l)" = \
+  [ "$(find "$M" -path "$M/previous" -prune -o -iname '*.vr[b$n]' -print | wc -l)" = \
     "$(find "$M/previous" -name '*.VRB' 2> /dev/null | wc -l)" ]
+  [ -z "$(find "$C" -iname 'varnock.jr?')" ]
 }

@@ -10,25 +10,27 @@ FILE_ERROR='text="There was a file error. \n Either the source file could not \n
 
 #  name | WIN_FAIL | caption of the file error | previous set: yes, no, or a setup line of its own
 cases=(
-  'rename-autoexec-copy|rename:C:\VARNOCK\AUTOEXEC.VRB|c:\autoexec.bat|yes'
-  'rename-config-copy|rename:C:\VARNOCK\CONFIG.VRB|c:\config.sys|yes'
-  'rename-win-copy|rename:C:\VARNOCK\WIN.VRB|C:\WINDOWS\win.ini|yes'
-  'rename-system-copy|rename:C:\VARNOCK\SYSTEM.VRB|C:\WINDOWS\system.ini|yes'
-  'rename-windows-listing|rename:C:\VARNOCK\WINDIR.VRB|C:\VARNOCK\windir.vrb|yes'
-  'rename-system-listing|rename:C:\VARNOCK\SYSDIR.VRB|C:\VARNOCK\sysdir.vrb|yes'
+  'create-autoexec-copy|open-write:C:\VARNOCK\AUTOEXEC.VRN|c:\autoexec.bat|yes'
   'copy-autoexec|copy:C:\AUTOEXEC.BAT|c:\autoexec.bat|yes'
   'copy-config|copy:C:\CONFIG.SYS|c:\config.sys|yes'
   'copy-win|copy:C:\WINDOWS\WIN.INI|C:\WINDOWS\win.ini|yes'
   'copy-system|copy:C:\WINDOWS\SYSTEM.INI|C:\WINDOWS\system.ini|yes'
-  'create-config-copy|open-write:C:\VARNOCK\CONFIG.VRB|c:\config.sys|yes'
-  'write-system-copy|write:C:\VARNOCK\SYSTEM.VRB|C:\WINDOWS\system.ini|yes'
-  'create-windows-listing|open-write:C:\VARNOCK\WINDIR.VRB|C:\VARNOCK\windir.vrb|yes'
-  'write-windows-listing|write:C:\VARNOCK\WINDIR.VRB|C:\VARNOCK\windir.vrb|yes'
-  'create-system-listing|open-write:C:\VARNOCK\SYSDIR.VRB|C:\VARNOCK\sysdir.vrb|yes'
-  'write-system-listing-line|write:C:\VARNOCK\SYSDIR.VRB@3|C:\VARNOCK\sysdir.vrb|yes'
+  'create-config-copy|open-write:C:\VARNOCK\CONFIG.VRN|c:\config.sys|yes'
+  'commit-win-copy|commit:C:\VARNOCK\WIN.VRN|C:\WINDOWS\win.ini|yes'
+  'write-system-copy|write:C:\VARNOCK\SYSTEM.VRN|C:\WINDOWS\system.ini|yes'
+  'create-windows-listing|open-write:C:\VARNOCK\WINDIR.VRN|C:\VARNOCK\windir.vrb|yes'
+  'write-windows-listing|write:C:\VARNOCK\WINDIR.VRN|C:\VARNOCK\windir.vrb|yes'
+  'create-system-listing|open-write:C:\VARNOCK\SYSDIR.VRN|C:\VARNOCK\sysdir.vrb|yes'
+  'commit-system-listing|commit:C:\VARNOCK\SYSDIR.VRN|C:\VARNOCK\sysdir.vrb|yes'
+  'write-system-listing-line|write:C:\VARNOCK\SYSDIR.VRN@3|C:\VARNOCK\sysdir.vrb|yes'
+  # The journal that names the new files, before the first and after the last is written.
+  'begin-journal|open-write:C:\VARNOCK\VARNOCK.JR$|c:\autoexec.bat|yes'
+  'commit-journal|open-write:C:\VARNOCK\VARNOCK.JR$@2|C:\VARNOCK\sysdir.vrb|yes'
   'no-set-copy-system|copy:C:\WINDOWS\SYSTEM.INI|C:\WINDOWS\system.ini|no'
-  'no-set-write-system-listing|write:C:\VARNOCK\SYSDIR.VRB|C:\VARNOCK\sysdir.vrb|no'
+  'no-set-write-system-listing|write:C:\VARNOCK\SYSDIR.VRN|C:\VARNOCK\sysdir.vrb|no'
   'read-only-config-copy||c:\config.sys|make_previous_set; setfattr -n user.DOSATTRIB -v "\"0x21\"" "$C/VARNOCK/CONFIG.VRB"'
+  # A folder has the name of a set's file: it is the user's and stays where it is.
+  'folder-system-copy||C:\WINDOWS\system.ini|make_previous_set; rm "$C/VARNOCK/SYSTEM.VRB" "$M/previous/SYSTEM.VRB"; mkdir "$C/VARNOCK/SYSTEM.VRB" "$M/previous/SYSTEM.VRB"'
 )
 
 for row in "${cases[@]}"; do

@@ -10,24 +10,25 @@ FILE_ERROR='text="There was a file error. \n Either the source file could not \n
 
 #  name | WIN_FAIL | caption of the file error
 cases=(
-  'rename-autoexec-bak|rename:C:\AUTOEXEC.BAK|autoexec.bat'
-  'rename-autoexec|rename:C:\AUTOEXEC.BAT|autoexec.bat'
-  'rename-config-bak|rename:C:\CONFIG.BAK|config.sys'
-  'rename-config|rename:C:\CONFIG.SYS|config.sys'
-  'rename-win-bak|rename:C:\WINDOWS\WIN.BAK|C:\WINDOWS\win.ini'
-  'rename-win|rename:C:\WINDOWS\WIN.INI|C:\WINDOWS\win.ini'
-  'rename-system-bak|rename:C:\WINDOWS\SYSTEM.BAK|C:\WINDOWS\system.ini'
-  'rename-system|rename:C:\WINDOWS\SYSTEM.INI|C:\WINDOWS\system.ini'
+  # Setting a configuration file aside: its copy to the new .BAK file.
+  'copy-autoexec-aside|copy:C:\AUTOEXEC.BAT|autoexec.bat'
+  'create-config-bak|open-write:C:\CONFIG.BK$|config.sys'
+  'commit-win-bak|commit:C:\WINDOWS\WIN.BK$|C:\WINDOWS\win.ini'
+  'write-system-bak|write:C:\WINDOWS\SYSTEM.BK$|C:\WINDOWS\system.ini'
   'unreadable-config-copy|open-read:C:\VARNOCK\CONFIG.VRB|C:\VARNOCK\config.vrb'
-  # The copies are tried before anything is renamed: the rename failure is never reached.
-  'unreadable-copy-before-rename|open-read:C:\VARNOCK\SYSTEM.VRB;rename:C:\AUTOEXEC.BAT|C:\VARNOCK\system.vrb'
+  # The copies are tried before anything is written: the failure after them is never reached.
+  'unreadable-copy-before-aside|open-read:C:\VARNOCK\SYSTEM.VRB;copy:C:\AUTOEXEC.BAT|C:\VARNOCK\system.vrb'
   'copy-autoexec|copy:C:\VARNOCK\AUTOEXEC.VRB|C:\VARNOCK\autoexec.vrb'
   'copy-config|copy:C:\VARNOCK\CONFIG.VRB|C:\VARNOCK\config.vrb'
   'copy-win|copy:C:\VARNOCK\WIN.VRB|C:\VARNOCK\win.vrb'
   'copy-system|copy:C:\VARNOCK\SYSTEM.VRB|C:\VARNOCK\system.vrb'
   'open-system-copy|open-read:C:\VARNOCK\SYSTEM.VRB@2|C:\VARNOCK\system.vrb'
-  'create-win|open-write:C:\WINDOWS\WIN.INI|C:\VARNOCK\win.vrb'
-  'write-config|write:C:\CONFIG.SYS|C:\VARNOCK\config.vrb'
+  'create-win|open-write:C:\WINDOWS\WIN.VRN|C:\VARNOCK\win.vrb'
+  'write-config|write:C:\CONFIG.VRN|C:\VARNOCK\config.vrb'
+  'commit-system|commit:C:\WINDOWS\SYSTEM.VRN|C:\VARNOCK\system.vrb'
+  # The journal that names the new files, before the first and after the last is written.
+  'begin-journal|open-write:C:\VARNOCK\VARNOCK.JR$|autoexec.bat'
+  'commit-journal|open-write:C:\VARNOCK\VARNOCK.JR$@2|C:\VARNOCK\system.vrb'
 )
 
 for row in "${cases[@]}"; do
