@@ -79,6 +79,10 @@ int main(int argc, char** argv) {
         std::cerr << "win: the headless display needs --script FILE (or - for standard input)\n";
         return 2;
     }
+    if (display == session::DisplayKind::Headless && (options.port || options.newToken)) {
+        std::cerr << "win: --port and --new-token are for the web display\n";
+        return 2;
+    }
 
     fs::path machine = options.machine ? fs::path(*options.machine) : DefaultMachineFolder();
     std::error_code exists;
@@ -105,7 +109,7 @@ int main(int argc, char** argv) {
     std::unique_lock<std::mutex> lock(plat::TheScheduler().Mutex());
     if (display == session::DisplayKind::Web) {
         if (!StartPrograms(options)) Finish(1);
-        Finish(session::RunWebDisplay(lock, machine));
+        Finish(session::RunWebDisplay(lock, fs::absolute(machine), {options.port.value_or(0), options.newToken}));
     }
 
     std::ifstream file;

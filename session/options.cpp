@@ -3,7 +3,8 @@
 namespace session {
 
 const char* UsageText() {
-    return "usage: win [--machine DIR] [--display headless|web] [--script FILE|-] [--no-shell] [PROGRAM [ARGS]]\n"
+    return "usage: win [--machine DIR] [--display headless|web] [--script FILE|-] [--no-shell]\n"
+           "           [--port N] [--new-token] [PROGRAM [ARGS]]\n"
            "\n"
            "Boots a Windows 3.1 session on a machine and runs PROGRAM in it (like WIN VARNOCK).\n"
            "\n"
@@ -14,6 +15,9 @@ const char* UsageText() {
            "                     when --script is given)\n"
            "  --script FILE      the headless script to run, - for standard input\n"
            "  --no-shell         do not start Program Manager (C:\\WINDOWS\\PROGMAN.EXE)\n"
+           "  --port N           the web display listens on port N of 127.0.0.1 (default: a free port)\n"
+           "  --new-token        the web display's address gets a new token; without it the token\n"
+           "                     kept in the machine folder is used again, so the address stays the same\n"
            "  --help             this text\n"
            "\n"
            "PROGRAM is a DOS path or name on the machine, for example C:\\VARNOCK\\VARNOCK.EXE.\n";
@@ -48,6 +52,18 @@ Options ParseOptions(const std::vector<std::string>& args, std::string& error) {
             if (auto v = value(arg)) options.script = *v; else return options;
         } else if (arg == "--no-shell") {
             options.noShell = true;
+        } else if (arg == "--port") {
+            auto v = value(arg);
+            if (!v) return options;
+            const bool digits = !v->empty() && v->size() <= 5 && v->find_first_not_of("0123456789") == std::string::npos;
+            const int port = digits ? std::stoi(*v) : 0;
+            if (port < 1 || port > 65535) {
+                error = "--port is a number from 1 to 65535, not " + *v;
+                return options;
+            }
+            options.port = port;
+        } else if (arg == "--new-token") {
+            options.newToken = true;
         } else if (arg.rfind("--", 0) == 0) {
             error = "unknown option " + arg;
             return options;

@@ -14,6 +14,8 @@ struct Options {
     std::optional<DisplayKind> display;
     std::optional<std::string> script;  // a file, or "-" for standard input
     bool noShell = false;
+    std::optional<int> port;            // the web display's port; a free one when absent
+    bool newToken = false;              // the web display's token made anew, not the machine's kept one
     bool help = false;
     std::string program;                // PROGRAM [ARGS] as one command line
 };

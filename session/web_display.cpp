@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <iostream>
 #include <thread>
 
@@ -50,19 +52,24 @@ constexpr auto kFarewell = std::chrono::milliseconds(300);
 constexpr auto kStopLimit = std::chrono::milliseconds(900);
 }  // namespace
 
-int RunWebDisplay(std::unique_lock<std::mutex>& lock, const std::filesystem::path& machine) {
+int RunWebDisplay(std::unique_lock<std::mutex>& lock, const std::filesystem::path& machine,
+                  const WebDisplayOptions& options) {
     // Both outlive this function: the thread that waits for a stop signal is never joined.
     static ScreenWatch watch;
     static bool stopRequested = false;
     plat::AddListener(&watch);
-    std::string token = NewWebToken();
+    std::string warning;
+    std::string token = KeptWebToken(machine, options.newToken, warning);
     if (token.empty()) {
         std::cerr << "win: cannot read /dev/urandom for the web display's token\n";
         return 1;
     }
+    if (!warning.empty()) std::cerr << "win: " << warning << "\n";
     WebServer server(watch, token);
-    if (!server.Start()) {
-        std::cerr << "win: cannot listen on 127.0.0.1\n";
+    if (!server.Start(options.port)) {
+        std::cerr << "win: cannot listen on 127.0.0.1"
+                  << (options.port ? ":" + std::to_string(options.port) : std::string()) << ": " << std::strerror(errno)
+                  << "\n";
         return 1;
     }
     if (!InstallStopSignals()) {

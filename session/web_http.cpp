@@ -543,18 +543,24 @@ void HttpServer::SetCommonHeaders(std::vector<std::pair<std::string, std::string
 
 int HttpServer::Port() const { return m_impl->port; }
 
-bool HttpServer::Start(const char* address) {
+bool HttpServer::Start(const char* address, int port) {
     Impl& impl = *m_impl;
     int listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (listenFd < 0) return false;
+    // A port chosen by the user is taken again at once after the previous session, whose
+    // connections may linger in TIME_WAIT.
+    const int reuse = 1;
+    ::setsockopt(listenFd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     sockaddr_in bound{};
     bound.sin_family = AF_INET;
-    bound.sin_port = 0;
+    bound.sin_port = htons(static_cast<std::uint16_t>(port));
     socklen_t length = sizeof bound;
     if (::inet_pton(AF_INET, address, &bound.sin_addr) != 1 ||
         ::bind(listenFd, reinterpret_cast<sockaddr*>(&bound), sizeof bound) != 0 || ::listen(listenFd, SOMAXCONN) != 0 ||
         ::getsockname(listenFd, reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
+        const int why = errno;
         ::close(listenFd);
+        errno = why;
         return false;
     }
     impl.port = ntohs(bound.sin_port);

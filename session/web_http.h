@@ -101,9 +101,9 @@ public:
 
     // Headers that every answer of the handler carries.
     void SetCommonHeaders(std::vector<std::pair<std::string, std::string>> headers);
-    // Listens on a free port of the IPv4 address and serves on a thread of its own. False when
-    // nothing could be bound.
-    bool Start(const char* address);
+    // Listens on the port (a free one when 0) of the IPv4 address and serves on a thread of its
+    // own. False when nothing could be bound, with errno telling why.
+    bool Start(const char* address, int port = 0);
     int Port() const;
     // Ends every connection and the server's thread; returns at once.
     void Stop();

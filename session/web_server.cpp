@@ -177,11 +177,11 @@ bool WebServer::Admits(const HttpRequest& request) const {
     return request.path.size() >= prefix.size() && SameToken(request.path.substr(0, prefix.size()), prefix);
 }
 
-bool WebServer::Start() {
+bool WebServer::Start(int port) {
     m_http = std::make_unique<HttpServer>(
         [this](const HttpRequest& request, HttpServer::Answer& answer) { Handle(request, answer); });
     m_http->SetCommonHeaders(SecurityHeaders());
-    if (!m_http->Start(kLoopback)) return false;
+    if (!m_http->Start(kLoopback, port)) return false;
     m_port = m_http->Port();
     std::thread(Shared::Work, m_shared).detach();
     // A newly published screen may be what a waiting long poll waits for.

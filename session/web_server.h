@@ -21,7 +21,8 @@ public:
 
     // Binds a free port on 127.0.0.1 and serves on threads of its own. False when no port
     // could be bound.
-    bool Start();
+    // Listens on the port of 127.0.0.1 (a free one when 0); false with errno set when it cannot.
+    bool Start(int port = 0);
     // Returns at once, whatever the clients do.
     void Stop();
 
