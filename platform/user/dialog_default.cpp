@@ -43,18 +43,22 @@ void PressEnter(HWND dialog, HWND focusChild, LRESULT code) {
 }  // namespace
 
 namespace {
-void SetButtonStyle(HWND button, UINT style) {
+// True when the button's style had to change.
+bool SetButtonStyle(HWND button, UINT style) {
     Window* window = FindWindowRecord(button);
-    if (window && (window->style & 0x0F) != style) SendInternal(button, BM_SETSTYLE, style, TRUE);
+    if (!window || (window->style & 0x0F) == style) return false;
+    SendInternal(button, BM_SETSTYLE, style, TRUE);
+    return true;
 }
 
 // Gives the default border to `button` and takes it from every other push button.
 void MakeDefaultButton(HWND dialog, HWND button) {
     Window* window = FindWindowRecord(dialog);
     if (!window) return;
+    bool changed = false;
     for (HWND child : std::vector<HWND>(window->children))
-        if (IsPushButton(child)) SetButtonStyle(child, child == button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-    ScreenChanged();
+        if (IsPushButton(child)) changed |= SetButtonStyle(child, child == button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    if (changed) ScreenChanged();
 }
 
 HWND DefaultButtonOf(HWND dialog) {
