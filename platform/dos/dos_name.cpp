@@ -1,5 +1,6 @@
 #include "dos/dos_name.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -101,7 +102,14 @@ bool IsShortHostName(std::string_view hostName)
     return CanonicalShortName(hostName).has_value();
 }
 
-std::string MakeShortAlias(std::string_view hostName, const std::set<std::string>& taken)
+namespace {
+
+struct AliasParts {
+    std::string base;       // up to eight characters, never empty
+    std::string extension;  // up to three characters
+};
+
+AliasParts SplitForAlias(std::string_view hostName)
 {
     // Leading dots belong to no extension (".profile" is PROFIL~1); the last dot after them
     // starts the extension.
@@ -123,16 +131,65 @@ std::string MakeShortAlias(std::string_view hostName, const std::set<std::string
         }
         return cleaned;
     };
-    std::string base = clean(stem, kNameLength);
-    if (base.empty())
-        base = "_";
-    const std::string shortExtension = clean(extension, kExtensionLength);
+    AliasParts parts{clean(stem, kNameLength), clean(extension, kExtensionLength)};
+    if (parts.base.empty())
+        parts.base = "_";
+    return parts;
+}
+
+std::string AliasWithNumber(const AliasParts& parts, unsigned number)
+{
+    const std::string tail = "~" + std::to_string(number);
+    std::string alias = parts.base.substr(0, kNameLength - tail.size()) + tail;
+    if (!parts.extension.empty())
+        alias += "." + parts.extension;
+    return alias;
+}
+
+}  // namespace
+
+std::string MakeShortAlias(std::string_view hostName, const std::set<std::string>& taken)
+{
+    const auto parts = SplitForAlias(hostName);
     for (unsigned number = 1;; ++number) {
-        const std::string tail = "~" + std::to_string(number);
-        std::string alias = base.substr(0, kNameLength - tail.size()) + tail;
-        if (!shortExtension.empty())
-            alias += "." + shortExtension;
+        auto alias = AliasWithNumber(parts, number);
         if (!taken.contains(alias))
+            return alias;
+    }
+}
+
+bool AliasAssigner::Take(const std::string& dosName) { return m_taken.insert(dosName).second; }
+
+std::string AliasAssigner::Assign(std::string_view hostName)
+{
+    // Every alias whose number has d digits keeps the same first 7 - d letters of the base,
+    // so all names that share those letters and the extension try the same candidates for
+    // that width. Names are only ever added to the taken set, so a candidate found taken once
+    // stays taken: each group resumes where the last search of it stopped. The result is the
+    // lowest free number, as MakeShortAlias gives, in one pass over the folder.
+    const auto parts = SplitForAlias(hostName);
+    unsigned first = 1;
+    for (std::size_t digits = 1; digits < kNameLength; ++digits) {
+        const unsigned limit = first * 10;
+        std::string key = parts.base.substr(0, kNameLength - 1 - digits);
+        key += '.';
+        key += parts.extension;
+        key += static_cast<char>('0' + digits);
+        auto& next = m_nextNumber[key];
+        for (unsigned number = std::max(next, first); number < limit; ++number) {
+            auto alias = AliasWithNumber(parts, number);
+            if (m_taken.insert(alias).second) {
+                next = number + 1;
+                return alias;
+            }
+        }
+        next = limit;
+        first = limit;
+    }
+    // Ten million names on one base: the platform's folders never come near it.
+    for (unsigned number = first;; ++number) {
+        auto alias = AliasWithNumber(parts, number);
+        if (m_taken.insert(alias).second)
             return alias;
     }
 }

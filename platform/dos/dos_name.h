@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace dos {
 
@@ -24,6 +26,21 @@ bool IsShortHostName(std::string_view hostName);
 // three letters of its extension, upper case, with N chosen so that the alias is not in
 // taken (which holds upper-case DOS names).
 std::string MakeShortAlias(std::string_view hostName, const std::set<std::string>& taken);
+
+// The aliases of one folder in one pass: the same names as MakeShortAlias given the names
+// taken so far, without trying every number from 1 again for each name.
+class AliasAssigner {
+public:
+    // Marks a DOS name as in use; false when it already was.
+    bool Take(const std::string& dosName);
+    // The alias of a host name, taken at once.
+    std::string Assign(std::string_view hostName);
+
+private:
+    std::unordered_set<std::string> m_taken;
+    // The lowest number that may still be free, per group of candidates (see Assign).
+    std::unordered_map<std::string, unsigned> m_nextNumber;
+};
 
 // The directory search's match: the pattern ("*.VRC", "WIN?.INI") and the entry's name are
 // both spread over the eleven characters of a DOS directory entry, blank padded; '*' fills

@@ -3,8 +3,14 @@
 #include "dos/dos_name.h"
 #include "dos_test_machine.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -100,6 +106,79 @@ TEST(DosName, ManyLongNamesSharingAPrefixStayUnique)
     EXPECT_EQ(names.size(), 12u);
     EXPECT_TRUE(names.contains("LONGFI~9.TXT"));
     EXPECT_TRUE(names.contains("LONGF~10.TXT"));
+}
+
+// The aliases of a folder must never change from one build to the next: a path saved with
+// an alias has to keep opening the same file. The one-pass assigner is held to the plain
+// search from ~1 on names that fill groups past 9, 99 and 999, with bases that differ only
+// beyond the letters an alias keeps, and with real 8.3 names sitting on would-be aliases.
+TEST(DosName, OnePassAliasesEqualTheSearchFromOne)
+{
+    std::vector<std::string> shortNames = {"LONGFI~5.TXT", "LONGF~12.TXT", "LONG~100.TXT", "ABCDE~10", "ABCDEF~3",
+                                           "PROGRA~1", "_~1"};
+    std::vector<std::string> longNames;
+    for (int i = 0; i < 1200; ++i)
+        longNames.push_back("longfilename" + std::to_string(i) + ".txt");
+    for (int i = 0; i < 150; ++i) {
+        longNames.push_back("ABCDEFGH " + std::to_string(i));
+        longNames.push_back("abcdefXY" + std::to_string(i));
+        longNames.push_back("abcdeQRS" + std::to_string(i));
+        longNames.push_back("Program Files " + std::to_string(i) + ".text");
+        longNames.push_back("Program Files " + std::to_string(i));
+    }
+    for (const char* name : {".profile", "...", "+++", "a.b.c.d", "x y z.tar.gz"})
+        longNames.push_back(name);
+    std::sort(longNames.begin(), longNames.end());
+
+    std::set<std::string> taken(shortNames.begin(), shortNames.end());
+    dos::AliasAssigner assigner;
+    for (const auto& name : shortNames)
+        ASSERT_TRUE(assigner.Take(name));
+    for (const auto& name : longNames) {
+        SCOPED_TRACE(name);
+        const auto expected = dos::MakeShortAlias(name, taken);
+        taken.insert(expected);
+        ASSERT_EQ(assigner.Assign(name), expected);
+    }
+    EXPECT_TRUE(taken.contains("LONG~999.TXT"));
+    EXPECT_TRUE(taken.contains("LON~1000.TXT"));
+}
+
+// The listing of a folder is kept between calls; it must still show every change made by
+// another host program, even one that leaves the folder's modification time as it was.
+TEST(DosName, KeptListingFollowsChangesMadeOnTheHost)
+{
+    namespace fs = std::filesystem;
+    auto machine = dos_test::TempMachine::Bare();
+    const auto folder = machine.C("Long Folder Name");
+    fs::create_directory(folder);
+    dos_test::WriteHostFile(folder / "first long name.txt", "1");
+    auto namesOf = [&folder] {
+        std::vector<std::string> names;
+        for (const auto& entry : dos::ListDosDirectory(folder))
+            names.push_back(entry.dosName + "=" + entry.hostName);
+        return names;
+    };
+    // A folder changed just now is listed afresh each time; one left alone a moment is kept.
+    auto letSettle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
+
+    letSettle();
+    EXPECT_EQ(namesOf(), std::vector<std::string>{"FIRSTL~1.TXT=first long name.txt"});
+    // A new entry, then the old modification time put back: only the change time tells.
+    struct stat before {};
+    ASSERT_EQ(::stat(folder.c_str(), &before), 0);
+    dos_test::WriteHostFile(folder / "fine.txt", "2");
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+    EXPECT_EQ(namesOf(), (std::vector<std::string>{"FINE.TXT=fine.txt", "FIRSTL~1.TXT=first long name.txt"}));
+
+    letSettle();
+    EXPECT_EQ(dos::FindHostEntry(folder, "FIRSTL~1.TXT"), folder / "first long name.txt");
+    fs::rename(folder / "first long name.txt", folder / "second long name.txt");
+    EXPECT_EQ(dos::FindHostEntry(folder, "FIRSTL~1.TXT"), std::nullopt);
+    EXPECT_EQ(dos::FindHostEntry(folder, "SECOND~1.TXT"), folder / "second long name.txt");
+    fs::remove(folder / "second long name.txt");
+    EXPECT_EQ(dos::FindHostEntry(folder, "SECOND~1.TXT"), std::nullopt);
 }
 
 }  // namespace
