@@ -1,11 +1,35 @@
 #include "dos/dos_time.h"
 
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <string>
+
 namespace dos {
+namespace {
+
+// TZ may change while the session runs (tests set it), and localtime_r alone would not
+// notice; tzset reads the zone file each time, so it runs only when TZ is not what it was.
+void FollowTimeZone()
+{
+    static std::mutex mutex;
+    static std::optional<std::string> lastTz;
+    static bool set = false;
+    const char* tz = std::getenv("TZ");
+    std::lock_guard lock(mutex);
+    const bool same = set && (tz ? lastTz && *lastTz == tz : !lastTz);
+    if (same)
+        return;
+    ::tzset();
+    lastTz = tz ? std::optional<std::string>(tz) : std::nullopt;
+    set = true;
+}
+
+}  // namespace
 
 DosDateTime PackDosDateTime(std::time_t hostTime)
 {
-    // TZ may change while the session runs (tests set it); localtime_r alone would not notice.
-    ::tzset();
+    FollowTimeZone();
     std::tm local{};
     if (!::localtime_r(&hostTime, &local))
         return {};
@@ -31,7 +55,7 @@ std::time_t UnpackDosDateTime(unsigned date, unsigned time)
     const int second = static_cast<int>(time & 0x1F) * 2;
     if (day < 1 || month < 1 || month > 12 || hour > 23 || minute > 59 || second > 59)
         return -1;
-    ::tzset();
+    FollowTimeZone();
     std::tm local{};
     local.tm_year = static_cast<int>((date >> 9) & 0x7F) + 80;
     local.tm_mon = month - 1;
