@@ -59,12 +59,13 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case LB_ADDSTRING: {
         std::string entry = text ? text : "";
-        auto at = data.entries.end();
+        std::string key = AnsiUpper(entry);
+        int position = count;
         if (window->style & LBS_SORT)
-            at = std::upper_bound(data.entries.begin(), data.entries.end(), entry,
-                                  [](const std::string& a, const std::string& b) { return AnsiCompareNoCase(a, b) < 0; });
-        int position = static_cast<int>(at - data.entries.begin());
-        data.entries.insert(at, entry);
+            position = static_cast<int>(std::upper_bound(data.sortKeys.begin(), data.sortKeys.end(), key) -
+                                        data.sortKeys.begin());
+        data.entries.insert(data.entries.begin() + position, std::move(entry));
+        data.sortKeys.insert(data.sortKeys.begin() + position, std::move(key));
         data.itemData.insert(data.itemData.begin() + position, 0);
         if (data.selection >= position) ++data.selection;
         ScreenChanged();
@@ -73,6 +74,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_INSERTSTRING: {
         int position = index < 0 || index > count ? count : index;
         data.entries.insert(data.entries.begin() + position, text ? text : "");
+        data.sortKeys.insert(data.sortKeys.begin() + position, AnsiUpper(data.entries[static_cast<std::size_t>(position)]));
         data.itemData.insert(data.itemData.begin() + position, 0);
         if (data.selection >= position) ++data.selection;
         ScreenChanged();
@@ -81,6 +83,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_DELETESTRING:
         if (index < 0 || index >= count) return kError;
         data.entries.erase(data.entries.begin() + index);
+        data.sortKeys.erase(data.sortKeys.begin() + index);
         data.itemData.erase(data.itemData.begin() + index);
         if (data.selection == index) data.selection = -1;
         else if (data.selection > index) --data.selection;
@@ -88,6 +91,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return count - 1;
     case LB_RESETCONTENT:
         data.entries.clear();
+        data.sortKeys.clear();
         data.itemData.clear();
         data.selection = -1;
         ScreenChanged();

@@ -14,6 +14,9 @@ struct ListBoxData : ControlData {
     // (LBS_OWNERDRAWFIXED) holds icons there: the platform cannot ask the owner to draw, so the
     // displays draw each entry as its icon over its text, the way Program Manager draws a group.
     std::vector<LRESULT> itemData;
+    // Each entry upper-cased, kept in step with the entries: a sorted list box compares new
+    // entries with these rather than upper-casing two texts per comparison.
+    std::vector<std::string> sortKeys;
     int selection = -1;
 };
 
