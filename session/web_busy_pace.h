@@ -21,10 +21,12 @@ public:
     static constexpr Clock::duration kShowAfter = std::chrono::milliseconds(150);
     // Screens of work go out no more often than this.
     static constexpr Clock::duration kShowEvery = std::chrono::milliseconds(100);
-    // The time that building may take in a stretch of work: this much, and a tenth of the
-    // stretch's length beyond it. Enough for the dozen quick status changes that a program
-    // makes before it settles into a long piece of work, on a loaded machine too: the last of
-    // them is the one the page must show.
+    // The first changes of a stretch are always built, whatever they cost: the quick status
+    // changes that a program makes before it settles into a long piece of work, the last of
+    // which the page must show, however loaded the machine.
+    static constexpr int kAlwaysBuilt = 24;
+    // Beyond those, the time that building may take in a stretch of work: this much, and a
+    // tenth of the stretch's length beyond it.
     static constexpr Clock::duration kBuildAllowance = std::chrono::milliseconds(20);
     static constexpr int kBuildShare = 10;
 
@@ -39,6 +41,7 @@ public:
 private:
     std::optional<Clock::time_point> m_since;         // the stretch's first change
     Clock::duration m_spent{};                        // building, in this stretch
+    int m_built = 0;                                  // screens built, in this stretch
     std::optional<Clock::time_point> m_newestFrom;    // when the newest screen may be seen
     std::optional<Clock::time_point> m_lastSeenFrom;  // the same, of the last one that could be seen
 };

@@ -47,6 +47,24 @@ TEST(BusyScreenPace, WorkShowsOnlyAfterAMomentAndThenAtMostEverySoOften) {
 TEST(BusyScreenPace, BuildingKeepsToItsBudget) {
     BusyScreenPace pace;
     Clock::time_point start{};
+    // The first changes of a stretch are built however long they take: large screens, 30 ms
+    // each, far more than the allowance.
+    for (int i = 0; i < BusyScreenPace::kAlwaysBuilt; ++i) {
+        ASSERT_TRUE(pace.ShouldBuild(start)) << i;
+        pace.Built(start, milliseconds(30));
+    }
+    // Beyond them the budget holds: 720 ms spent, 20 ms allowed and a tenth of the stretch.
+    EXPECT_FALSE(pace.ShouldBuild(start + milliseconds(1)));
+    EXPECT_FALSE(pace.ShouldBuild(start + milliseconds(6999)));
+    EXPECT_TRUE(pace.ShouldBuild(start + milliseconds(7000)));
+    pace.Idle();
+    EXPECT_TRUE(pace.ShouldBuild(start + milliseconds(7001)));
+}
+
+TEST(BusyScreenPace, BudgetAfterTheFirstChanges) {
+    BusyScreenPace pace;
+    Clock::time_point start{};
+    for (int i = 0; i < BusyScreenPace::kAlwaysBuilt - 1; ++i) pace.Built(start, {});
     ASSERT_TRUE(pace.ShouldBuild(start));
     // A large screen: 30 ms to build, more than the allowance.
     pace.Built(start, milliseconds(30));
