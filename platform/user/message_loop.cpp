@@ -160,7 +160,7 @@ constexpr long long kWorkBetweenLooksNs = 20000;
 // empty look: well below the 55 ms that GetTickCount moved by on Windows 3.1.
 constexpr auto kClockWaitStep = std::chrono::milliseconds(2);
 
-BOOL EmptyLook(Task* task) {
+void EmptyLook(Task* task) {
     const bool worked = ThreadCpuNanoseconds() - task->cpuAtLastPeek >= kWorkBetweenLooksNs;
     const bool readClock = task->clockReads != task->clockReadsAtLastPeek;
     task->clockReadsAtLastPeek = task->clockReads;
@@ -170,15 +170,15 @@ BOOL EmptyLook(Task* task) {
     }
     if (++task->emptyPeeks < 2) {
         TheScheduler().Yield(task);
-    } else if (readClock) {
+        return;
+    }
+    task->emptyPeeks = 0;
+    if (readClock) {
         // Waiting for a time: a short sleep, or a message if one comes first.
-        task->emptyPeeks = 0;
         TheScheduler().WaitForMessageUntil(task, std::chrono::steady_clock::now() + kClockWaitStep);
     } else {
-        task->emptyPeeks = 0;
         TheScheduler().WaitForMessage(task);
     }
-    return FALSE;
 }
 }  // namespace
 
