@@ -25,11 +25,20 @@ namespace plat {
 
 namespace {
 std::map<HINSTANCE, std::shared_ptr<Instance>> g_libraries;
-// Libraries freed for the last time. A program may free a library while windows of the
-// library's classes still exist (its main window, destroyed only after the library was freed):
-// those windows keep calling the library's window procedures, so its code stays loaded until
-// the session ends.
+// Libraries freed for the last time. Their code stays mapped until the session ends: a
+// library's window procedure may destroy the last window that kept its library, which then
+// goes while that procedure is still on the task's stack, and a window subclassed with one of
+// its procedures may still call it.
 std::vector<std::shared_ptr<Instance>> g_freedLibraries;
+
+// Frees a library that nobody uses and no window of its classes needs: its classes and its
+// instance go.
+void Unload(std::map<HINSTANCE, std::shared_ptr<Instance>>::iterator library) {
+    UnregisterInstanceClasses(library->first);
+    ForgetInstance(library->first);
+    g_freedLibraries.push_back(std::move(library->second));
+    g_libraries.erase(library);
+}
 
 std::string Upper(std::string text) {
     for (auto& c : text) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
@@ -204,15 +213,22 @@ HINSTANCE LoadLibrary(LPCSTR name) {
     return loaded.instance->handle;
 }
 
+// A library whose classes still have windows stays, unused, until the last of them is gone
+// (FreeLibrariesKeptForWindows); a LoadLibrary meanwhile takes it up again as it is.
 void FreeLibrary(HINSTANCE handle) {
     auto it = g_libraries.find(handle);
-    if (it == g_libraries.end()) return;
-    if (--it->second->libraryUses > 0) return;
-    UnregisterInstanceClasses(handle);
-    ForgetInstance(handle);
-    g_freedLibraries.push_back(std::move(it->second));
-    g_libraries.erase(it);
+    if (it == g_libraries.end() || it->second->libraryUses == 0) return;
+    if (--it->second->libraryUses == 0 && !InstanceClassesHaveWindows(handle)) Unload(it);
 }
+
+namespace plat {
+void FreeLibrariesKeptForWindows() {
+    for (auto it = g_libraries.begin(); it != g_libraries.end();) {
+        auto library = it++;
+        if (library->second->libraryUses == 0 && !InstanceClassesHaveWindows(library->first)) Unload(library);
+    }
+}
+}  // namespace plat
 
 int GetModuleFileName(HINSTANCE handle, LPSTR buffer, int size) {
     auto instance = FindInstance(handle);

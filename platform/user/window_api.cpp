@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kernel/programs.h"
 #include "kernel/scheduler.h"
 #include "kernel/session.h"
 #include "user/dialog_internal.h"
@@ -93,6 +94,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
     Window& window = Windows().Create();
     HWND hwnd = window.handle;
     window.windowClass = cls;
+    window.classOwner = cls->owner;
     window.className = cls->name;
     window.proc = cls->info.lpfnWndProc;
     window.text = windowName ? windowName : "";
@@ -151,6 +153,9 @@ BOOL DestroyWindow(HWND hwnd) {
     if (window->menu) DestroyMenu(window->menu);
     Windows().Remove(hwnd);
     ScreenChanged();
+    // Only now, with the window's last message handled: a library freed while windows of its
+    // classes existed goes with the last of them.
+    FreeLibrariesKeptForWindows();
     return TRUE;
 }
 

@@ -34,6 +34,12 @@ void UnregisterInstanceClasses(HINSTANCE instance) {
     g_classes.remove_if([&](const WindowClass& cls) { return cls.owner == instance; });
 }
 
+bool InstanceClassesHaveWindows(HINSTANCE instance) {
+    for (Window* window : Windows().All())
+        if (window->classOwner == instance) return true;
+    return false;
+}
+
 void RegisterSystemClass(const char* name, WNDPROC proc, HCURSOR cursor) {
     WindowClass cls;
     cls.name = name;

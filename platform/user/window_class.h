@@ -23,6 +23,9 @@ struct WindowClass {
 const WindowClass* FindWindowClass(const char* name, HINSTANCE instance);
 // Forgets the classes that an instance registered.
 void UnregisterInstanceClasses(HINSTANCE instance);
+// Whether windows of the classes that an instance registered exist, those being destroyed
+// included.
+bool InstanceClassesHaveWindows(HINSTANCE instance);
 // Registers one of the platform's own classes.
 void RegisterSystemClass(const char* name, WNDPROC proc, HCURSOR cursor);
 
