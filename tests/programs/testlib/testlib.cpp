@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "windows.h"
+#include "testlib.h"
 
 static int g_starts = 0;
+static HINSTANCE g_library = NULL;
 
 LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -18,6 +20,14 @@ LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lPara
         ((char*)lParam)[wParam - 1] = 0;
         return (LRESULT)strlen((char*)lParam);
     }
+    if (message == WM_NCDESTROY && (GetWindowLong(panel, GWL_STYLE) & TPS_REPORTEND)) {
+        char report[160], file[80];
+        WNDCLASS wc;
+        if (!GetModuleFileName(g_library, file, sizeof file)) strcpy(file, "unknown");
+        snprintf(report, sizeof report, "Panel at its WM_NCDESTROY\nmodule: %s\nclass: %s", file,
+                 GetClassInfo(g_library, "TestPanel", &wc) ? "registered" : "unknown");
+        MessageBox(NULL, report, "TestPanel", MB_OK);
+    }
     return DefWindowProc(panel, message, wParam, lParam);
 }
 
@@ -25,6 +35,7 @@ WINAPI_EXPORT int PASCAL LibMain(HINSTANCE instance, WORD dataSegment, WORD heap
 {
     WNDCLASS wc = {};
     ++g_starts;
+    g_library = instance;
     wc.lpfnWndProc = PanelProc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(NULL, IDC_ARROW);
