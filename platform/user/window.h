@@ -43,7 +43,6 @@ struct PaintedText {
 
 struct Window {
     HWND handle = nullptr;
-    const WindowClass* windowClass = nullptr;
     HINSTANCE classOwner = nullptr;  // the instance that registered the class; null for the system's
     std::string className;     // as registered
     WNDPROC proc = nullptr;

@@ -93,7 +93,6 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
 
     Window& window = Windows().Create();
     HWND hwnd = window.handle;
-    window.windowClass = cls;
     window.classOwner = cls->owner;
     window.className = cls->name;
     window.proc = cls->info.lpfnWndProc;

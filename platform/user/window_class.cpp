@@ -73,7 +73,11 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     return static_cast<ATOM>(0xC000 + g_classes.size());
 }
 
+// As on Windows, a class that still has windows stays registered.
 BOOL UnregisterClass(LPCSTR name, HINSTANCE instance) {
+    if (!name) return FALSE;
+    for (Window* window : Windows().All())
+        if (window->classOwner == instance && strcasecmp(window->className.c_str(), name) == 0) return FALSE;
     auto before = g_classes.size();
     g_classes.remove_if([&](const WindowClass& cls) {
         return cls.owner == instance && name && strcasecmp(cls.name.c_str(), name) == 0;

@@ -43,6 +43,9 @@ WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR c
     second = MakePanel(0);
     DestroyWindow(first);
     Report("A second panel made, the first destroyed", library, second);
+    Report(UnregisterClass("TestPanel", library) ? "UnregisterClass took the class of a panel left"
+                                                 : "UnregisterClass refused: a panel is left",
+           library, second);
 
     again = LoadLibrary("TESTLIB.DLL");
     Report(again == library ? "Loaded again: the same handle" : "Loaded again: another handle", again, second);
