@@ -80,7 +80,7 @@ BOOL UnregisterClass(LPCSTR name, HINSTANCE instance) {
         if (window->classOwner == instance && strcasecmp(window->className.c_str(), name) == 0) return FALSE;
     auto before = g_classes.size();
     g_classes.remove_if([&](const WindowClass& cls) {
-        return cls.owner == instance && name && strcasecmp(cls.name.c_str(), name) == 0;
+        return cls.owner == instance && strcasecmp(cls.name.c_str(), name) == 0;
     });
     return before != g_classes.size();
 }
