@@ -1,6 +1,7 @@
 #include "ini_files.h"
 
 #include "dos.h"
+#include "text_file.h"
 
 namespace {
 
@@ -44,25 +45,6 @@ private:
 std::string FileNameOf(const std::string& path) { return path.substr(path.find_last_of("\\:") + 1); }
 
 }  // namespace
-
-bool ReadIniFile(const std::string& path, std::string& text) {
-    dos::FILE* file = dos::fopen(path.c_str(), "rt");
-    if (!file) return false;
-    text.clear();
-    char chunk[512];
-    std::size_t count;
-    while ((count = dos::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, count);
-    bool failed = dos::ferror(file) != 0;
-    dos::fclose(file);
-    return !failed;
-}
-
-std::string WithExtension(const std::string& path, const char* extension) {
-    std::size_t nameStart = path.find_last_of("\\:");
-    nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
-    std::size_t dot = path.find('.', nameStart);
-    return path.substr(0, dot) + "." + extension;
-}
 
 bool ReplaceIniFiles(const std::vector<TReplacement>& replacements, std::string* failure) {
     std::vector<std::string> temporaries;

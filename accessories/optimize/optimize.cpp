@@ -9,6 +9,7 @@
 #include "ini_cleanup.h"
 #include "ini_files.h"
 #include "optimize_ids.h"
+#include "text_file.h"
 #include "windows.h"
 
 static const char kCaption[] = "Configuration Optimizer";
@@ -31,7 +32,7 @@ static bool ExamineFiles()
     GetWindowsDirectory(windowsDirectory, sizeof windowsDirectory);
     for (TExamined& file : g_files) {
         file.path = std::string(windowsDirectory) + "\\" + file.name;
-        if (!ReadIniFile(file.path, file.text)) {
+        if (!ReadTextMode(file.path.c_str(), file.text)) {
             std::snprintf(text, sizeof text, "%s cannot be read. The optimizer has changed nothing.", file.path.c_str());
             MessageBox(NULL, text, kCaption, MB_OK | MB_ICONSTOP);
             return false;
@@ -87,7 +88,7 @@ static bool CleanFiles(HWND dialog)
     char text[600];
     for (const TExamined& file : g_files) {
         if (file.findings.empty()) continue;
-        if (!ReadIniFile(file.path, now) || now != file.text) {
+        if (!ReadTextMode(file.path.c_str(), now) || now != file.text) {
             std::snprintf(text, sizeof text,
                           "%s has changed since the optimizer looked at it. Nothing was cleaned; start the "
                           "optimizer again.",

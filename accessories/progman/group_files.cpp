@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dos.h"
+#include "text_file.h"
 #include "windows.h"
 
 namespace {
@@ -19,24 +20,7 @@ std::string WindowsFolder()
 
 std::string InWindowsFolder(const std::string& name) { return WindowsFolder() + "\\" + name; }
 
-std::string WithExtension(const std::string& fileName, const char* extension)
-{
-    return fileName.substr(0, fileName.rfind('.')) + "." + extension;
-}
-
 bool Exists(const std::string& path) { return dos::access(path.c_str(), 0) == 0; }
-
-bool ReadText(const std::string& path, std::string& text)
-{
-    dos::FILE* file = dos::fopen(path.c_str(), "rt");
-    if (!file) return false;
-    char chunk[512];
-    std::size_t count;
-    while ((count = dos::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, count);
-    bool failed = dos::ferror(file) != 0;
-    dos::fclose(file);
-    return !failed;
-}
 
 bool WriteText(const std::string& path, const std::string& text)
 {
@@ -65,7 +49,7 @@ void FinishInterruptedSaves()
         std::string newFile = InWindowsFolder(WithExtension(name, "GRN"));
         std::string oldFile = InWindowsFolder(WithExtension(name, "GRO"));
         std::string text;
-        if (!Exists(groupFile) && Exists(newFile) && ReadText(newFile, text) && IsWholeGroupFile(text))
+        if (!Exists(groupFile) && Exists(newFile) && ReadTextMode(newFile.c_str(), text) && IsWholeGroupFile(text))
             dos::rename(newFile.c_str(), groupFile.c_str());
         else if (!Exists(groupFile) && Exists(oldFile))
             dos::rename(oldFile.c_str(), groupFile.c_str());
@@ -90,7 +74,7 @@ std::vector<TProgramGroup> LoadGroupFiles()
         std::string text;
         TProgramGroup group;
         // A file that cannot be read or names no group is passed over, and left as it is.
-        if (!ReadText(InWindowsFolder(name), text) || !ParseGroupFile(text, group)) continue;
+        if (!ReadTextMode(InWindowsFolder(name).c_str(), text) || !ParseGroupFile(text, group)) continue;
         group.fileName = name;
         groups.push_back(std::move(group));
     }

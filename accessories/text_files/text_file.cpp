@@ -76,6 +76,19 @@ std::string WithExtension(std::string_view path, std::string_view extension)
     return std::string(path.substr(0, dot)) + "." + std::string(extension);
 }
 
+bool ReadTextMode(const char* path, std::string& text)
+{
+    dos::FILE* file = dos::fopen(path, "rt");
+    if (!file) return false;
+    text.clear();
+    char chunk[512];
+    std::size_t count;
+    while ((count = dos::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, count);
+    bool failed = dos::ferror(file) != 0;
+    dos::fclose(file);
+    return !failed;
+}
+
 ReadResult ReadTextFile(const char* path, std::string& text)
 {
     if (dos::access(path, 0) != 0) return ReadResult::Missing;

@@ -7,6 +7,10 @@
 
 enum class ReadResult { Read, Missing, CannotOpen, CannotRead };
 
+// The whole file as the text-mode stream reads it (CR LF as LF, up to a Ctrl-Z). False when it
+// cannot be opened or read.
+bool ReadTextMode(const char* path, std::string& text);
+
 // Reads the file's bytes as they are (code page 1252); CR LF, a lone LF and a lone CR each
 // become CR LF, the line end of Windows' edit controls.
 ReadResult ReadTextFile(const char* path, std::string& text);
