@@ -42,9 +42,7 @@ export class IconList extends ListBox {
       this.entriesKey = key;
       this.el.replaceChildren(
         ...entries.map((text, index) => {
-          const item = element('div', 'item');
-          item.setAttribute('role', 'option');
-          item.dataset.index = index;
+          const item = this.newEntry(index);
           let picture;
           if (icons[index]) {
             picture = element('img', 'program-icon');
@@ -62,13 +60,7 @@ export class IconList extends ListBox {
       );
       this.shownSelection = undefined;
     }
-    const selection = data.selection ?? -1;
-    for (const item of this.el.children) {
-      const selected = Number(item.dataset.index) === selection;
-      item.classList.toggle('selected', selected);
-      item.setAttribute('aria-selected', String(selected));
-      item.classList.toggle('focused', selected && this.focused);
-    }
+    this.markSelection(data.selection ?? -1);
     this.el.classList.toggle('has-focus', this.focused);
   }
 }

@@ -39,9 +39,7 @@ export class ListBox extends View {
       this.entriesKey = key;
       this.el.replaceChildren(
         ...entries.map((text, index) => {
-          const item = element('div', 'item');
-          item.setAttribute('role', 'option');
-          item.dataset.index = index;
+          const item = this.newEntry(index);
           item.textContent = text;
           return item;
         }),
@@ -52,16 +50,29 @@ export class ListBox extends View {
     const selection = data.selection ?? -1;
     // The list's focus is its combo box's when it belongs to one.
     const focused = this.focused || this.comboHasFocus;
+    this.markSelection(selection);
+    this.el.classList.toggle('has-focus', focused);
+    if (selection !== this.shownSelection) {
+      this.shownSelection = selection;
+      this.scrollToEntry(selection);
+    }
+  }
+
+  // An entry's element, empty: an option that knows its index.
+  newEntry(index) {
+    const item = element('div', 'item');
+    item.setAttribute('role', 'option');
+    item.dataset.index = index;
+    return item;
+  }
+
+  // Marks the selected entry, and it as the one with the focus while the list has it.
+  markSelection(selection) {
     for (const item of this.el.children) {
       const selected = Number(item.dataset.index) === selection;
       item.classList.toggle('selected', selected);
       item.setAttribute('aria-selected', String(selected));
       item.classList.toggle('focused', selected && this.focused);
-    }
-    this.el.classList.toggle('has-focus', focused);
-    if (selection !== this.shownSelection) {
-      this.shownSelection = selection;
-      this.scrollToEntry(selection);
     }
   }
 
