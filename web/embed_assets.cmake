@@ -1,6 +1,6 @@
 # Writes a C++ source that holds the page's files, so that win serves them from its own binary.
 #   cmake -DWEB_DIR=<web folder> -DOUTPUT=<file.cpp> -DFILES=<path;path...> -P embed_assets.cmake
-# FILES are relative to WEB_DIR, joined with "|". The source defines session::FindWebAsset (session/web_assets.h).
+# FILES are relative to WEB_DIR, joined with "|". The source defines session::FindWebAsset (host/web/web_assets.h).
 
 function(content_type_of path out)
   get_filename_component(ext ${path} LAST_EXT)

@@ -1,4 +1,4 @@
-// varnock.rc as the build compiles it (resources/ builds it into an object linked here): the
+// varnock.rc as the build compiles it (programs/varnock builds it into an object linked here): the
 // main program's templates and icons, checked against the layouts the program is written for.
 #include "module_resources.h"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws Varnock's program icon and writes it as a Windows .ICO file.
 
-    python3 tools/rc/make_icon.py resources/varnock.ico
+    python3 tools/rc/make_icon.py programs/varnock/resources/varnock.ico
 
 The picture is a page of text under a magnifying glass: the program watches what an
 installation writes into the configuration files. 32 by 32 pixels in the 16 colours of the

@@ -1,4 +1,4 @@
-// A long multiline text, shown a part at a time (session/web_long_text.h): the snapshot says
+// A long multiline text, shown a part at a time (host/web/web_long_text.h): the snapshot says
 // only how many lines the text has and its revision, and the page asks win for the lines round
 // its scroll position. A scroller as tall as all the lines gives the scroll bar; the text field
 // stays in view at its top and holds the lines asked for, scrolled to the line at the top of

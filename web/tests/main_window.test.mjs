@@ -22,7 +22,7 @@ after(async () => {
 });
 
 test('every control of MAINWNDW is drawn at its place in the template', async () => {
-  const template = readDialogTemplate(path.join(repository, 'resources', 'varnock.rc'), 'MAINWNDW');
+  const template = readDialogTemplate(path.join(repository, 'programs', 'varnock', 'resources', 'varnock.rc'), 'MAINWNDW');
   const main = windowNamed(page, 'MAINWNDW');
   const screen = await page.locator('#screen').boundingBox();
   const client = await main.locator('.client').boundingBox();
