@@ -3,6 +3,7 @@
 
 #include "dos.h"
 #include "dos/attributes.h"
+#include "dos/file_replace_session.h"
 #include "dos/host_path.h"
 
 #include <cstring>
@@ -281,6 +282,12 @@ bool RecoverFileReplacements(std::string* remaining)
             all = false;
     }
     return all;
+}
+
+void ForgetLiveReplacements()
+{
+    std::lock_guard lock(g_liveMutex);
+    g_live.clear();
 }
 
 bool ReplacementsPending()
