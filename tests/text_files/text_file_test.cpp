@@ -170,6 +170,21 @@ TEST_F(TextFileTest, ReadOnlyFileIsNotSaved)
     EXPECT_EQ(FilesIn(machine.C()), (std::set<std::string>{"CONFIG.SYS"}));
 }
 
+// An earlier session's save of the file that cannot be finished yet is not overtaken: its new
+// text would otherwise land on the file after this one.
+TEST_F(TextFileTest, AnUnfinishedEarlierSaveIsNotOvertaken)
+{
+    WriteHostFile(machine.C("DOCS/README.TXT"), "old\r\n");
+    WriteHostFile(machine.C("DOCS/README.$R5"), "earlier save\r\n");
+    WriteHostFile(machine.C("REPLACE0.JRN"), "commit\r\nC:\\DOCS\\README.$R5\r\nC:\\DOCS\\README.TXT\r\n");
+    dos::InjectFailure(dos::FileOperation::Rename, "C:\\DOCS\\README.$R5");
+    EXPECT_EQ(SaveTextFile("C:\\DOCS\\README.TXT", "new\r\n"), SaveResult::Waiting);
+    EXPECT_EQ(ReadHostFile(machine.C("DOCS/README.TXT")), "old\r\n");
+    EXPECT_TRUE(dos::RecoverFileReplacements());
+    EXPECT_EQ(ReadHostFile(machine.C("DOCS/README.TXT")), "earlier save\r\n");
+    EXPECT_EQ(SaveTextFile("C:\\DOCS\\README.TXT", "new\r\n"), SaveResult::Saved);
+}
+
 struct FailureCase {
     const char* name;
     const char* failures;  // as WIN_FAIL gives them

@@ -119,6 +119,11 @@ static bool Save()
         Tell("Notepad cannot write the text of %s to the disk; it may be full.\n\nThe file is as it was.", g_path,
              MB_ICONEXCLAMATION);
         return false;
+    case SaveResult::Waiting:
+        Tell("An earlier save of %s was cut short and could not be finished yet: Notepad cannot save it now.\n\nThe "
+             "file is as it was.",
+             g_path, MB_ICONEXCLAMATION);
+        return false;
     default:
         Tell("Notepad wrote the text of %s but cannot put it in place of the file.\n\nThe file is as it was.", g_path,
              MB_ICONEXCLAMATION);

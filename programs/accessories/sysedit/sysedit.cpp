@@ -63,6 +63,11 @@ static bool Save(TFileWindow& file)
     case SaveResult::CannotWrite:
         Tell("The text of %s cannot be written to the disk; it may be full.\n\nThe file is as it was.", file.path);
         return false;
+    case SaveResult::Waiting:
+        Tell("An earlier save of %s was cut short and could not be finished yet: it cannot be saved now.\n\nThe file "
+             "is as it was.",
+             file.path);
+        return false;
     default:
         Tell("The text of %s was written but cannot be put in place of the file.\n\nThe file is as it was.",
              file.path);

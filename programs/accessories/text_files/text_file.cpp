@@ -192,7 +192,8 @@ SaveResult Replace(const std::string& path, std::string_view bytes)
 {
     dos::FileReplacement replacement;
     std::string holding = replacement.Add(path.c_str());
-    if (holding.empty() || !replacement.Begin()) return SaveResult::CannotWrite;
+    if (holding.empty()) return SaveResult::CannotWrite;
+    if (!replacement.Begin()) return dos::ReplacementsPending() ? SaveResult::Waiting : SaveResult::CannotWrite;
     if (!WriteCommitted(holding, bytes)) {
         replacement.Abandon();
         return SaveResult::CannotWrite;

@@ -25,7 +25,9 @@ std::string EditableText(std::string_view bytes);
 // or added are written as typed, with CR LF. The unedited text gives the original bytes.
 std::string BytesToSave(std::string_view original, std::string_view edited);
 
-enum class SaveResult { Saved, ReadOnly, CannotWrite, CannotReplace };
+// Waiting: a save of the file that an earlier session began could not be finished yet, and no
+// new one may overtake it.
+enum class SaveResult { Saved, ReadOnly, CannotWrite, CannotReplace, Waiting };
 
 // Writes the bytes under a name of their own beside the file, commits them to the disk and only
 // then puts them in the file's place, in one rename: a failure at any step, or the machine
