@@ -27,9 +27,9 @@ bool RecoverInterruptedCommands() {
     if (done) return true;
     char text[600];
     std::snprintf(text, sizeof text,
-                  "An interrupted backup or restore could not be finished. These files still wait for their new "
-                  "contents: %s.\n \n Make sure that they are not read-only, then start Varnock again. Backup and "
-                  "Restore cannot be used until then.",
+                  "A backup, restore or other save that was cut short could not be finished. These files still wait "
+                  "for their new contents: %s.\n \n Make sure that they are not read-only, then start Varnock again. "
+                  "Backup and Restore cannot be used until then.",
                   remaining.c_str());
     MessageBeep(MB_ICONASTERISK);
     MessageBox(nullptr, text, "File error", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
