@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dos/fault_injection.h"
+#include "file_replace.h"
 #include "dos/machine.h"
 #include "dos/service_hook.h"
 #include "kernel/module.h"
@@ -60,6 +61,10 @@ std::string BootSession(const std::filesystem::path& machineDir) {
     if (const char* failures = std::getenv("WIN_FAIL"); failures && *failures) {
         if (!dos::InjectFailuresFromText(failures, &error)) return "WIN_FAIL: " + error;
     }
+    // Files that a program was replacing when the machine died are put right before anything
+    // runs: each is its old or its new content again. What cannot be finished now waits for
+    // the programs, which say so.
+    dos::RecoverFileReplacements();
 
     const std::filesystem::path temporary = "/tmp";
     SessionFolder::RemoveStale(temporary);

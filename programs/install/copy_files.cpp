@@ -1,9 +1,18 @@
 // The first phase of the installation: C:\VARNOCK made when it is missing, then the six
 // distributed files copied into it through the LZ expansion library, which expands the ones
 // stored compressed.
+//
+// Opening the destination itself with OF_CREATE would empty a file installed before, and leave
+// it empty or cut when the source is damaged or the machine dies during the copy. Each copy is
+// therefore made under a name of its own beside the destination, committed to the disk, and
+// renamed into place only when it is whole (file_replace.h): an installed file is always the
+// one installed before or the new one.
 #include <string.h>
 
+#include <string>
+
 #include "dos.h"
+#include "file_replace.h"
 #include "install.h"
 #include "lzexpand.h"
 
@@ -52,17 +61,25 @@ int CopyProgramFiles(void)
         strcat(Destination, "\\");
         strcat(Destination, FileNames[i]);
 
+        dos::FileReplacement Replacement;
+        std::string Holding = Replacement.Add(Destination);
         hSource = LZOpenFile(Source, &SourceOf, OF_READ);
-        // OF_CREATE empties a file that is already there, so a source that cannot be read must
-        // not get that far: the copy installed before stays as it was.
         if (hSource < 0) {
             Result = hSource;
+        } else if (Holding.empty() || !Replacement.Begin()) {
+            Result = -1;
         } else {
-            hDestination = LZOpenFile(Destination, &DestinationOf, OF_CREATE);
+            hDestination = LZOpenFile(Holding.c_str(), &DestinationOf, OF_CREATE);
             Result = LZCopy(hSource, hDestination);
+            if (Result >= 0 && dos::_commit(hDestination) != 0)
+                Result = -1;
             LZClose(hDestination);
         }
         LZClose(hSource);
+        if (Result >= 0 && (!Replacement.Commit() || !Replacement.Finish()))
+            Result = -1;
+        if (Result < 0)
+            Replacement.Abandon();
 
         if (Result < 0) {
             MessageBox(NULL, CopyErrors[i], "File error", MB_ICONEXCLAMATION);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dos.h"
+#include "file_replace.h"
 #include "lzexpand.h"
 #include "windows.h"
 
@@ -22,18 +23,32 @@ static void Fail(const char *Text)
     MessageBox(NULL, Text, kCaption, MB_OK | MB_ICONSTOP);
 }
 
-// Copies a file from the CD, expanding it when it is stored compressed.
+// Copies a file from the CD, expanding it when it is stored compressed. Like every file this
+// system writes over another, the copy is made whole under a name of its own and only then
+// takes the file's name (file_replace.h).
 static BOOL CopyFromCD(const char *Source, const char *Destination)
 {
     OFSTRUCT SourceOf, DestinationOf;
+    dos::FileReplacement Replacement;
+    std::string Holding = Replacement.Add(Destination);
     int hSource = LZOpenFile(Source, &SourceOf, OF_READ);
     if (hSource < 0)
         return FALSE;
-    int hDestination = LZOpenFile(Destination, &DestinationOf, OF_CREATE);
+    if (Holding.empty() || !Replacement.Begin()) {
+        LZClose(hSource);
+        return FALSE;
+    }
+    int hDestination = LZOpenFile(Holding.c_str(), &DestinationOf, OF_CREATE);
     LONG Result = LZCopy(hSource, hDestination);
+    if (Result >= 0 && dos::_commit(hDestination) != 0)
+        Result = -1;
     LZClose(hSource);
     LZClose(hDestination);
-    return Result >= 0;
+    if (Result < 0 || !Replacement.Commit() || !Replacement.Finish()) {
+        Replacement.Abandon();
+        return FALSE;
+    }
+    return TRUE;
 }
 
 static BOOL ReadLines(const char *Path, std::vector<std::string> &Lines)
@@ -53,18 +68,29 @@ static BOOL ReadLines(const char *Path, std::vector<std::string> &Lines)
     return Read;
 }
 
+// The lines replace the file the safe way: written whole under a name of its own, then renamed.
 static BOOL WriteLines(const char *Path, const std::vector<std::string> &Lines)
 {
-    dos::FILE *File = dos::fopen(Path, "wt");
-    if (!File)
+    dos::FileReplacement Replacement;
+    std::string Holding = Replacement.Add(Path);
+    dos::FILE *File = !Holding.empty() && Replacement.Begin() ? dos::fopen(Holding.c_str(), "wt") : NULL;
+    if (!File) {
+        Replacement.Abandon();
         return FALSE;
+    }
     BOOL Written = TRUE;
     for (const std::string &Line : Lines)
         if (dos::fputs(Line.c_str(), File) < 0 || dos::fputs("\n", File) < 0)
             Written = FALSE;
+    if (dos::fflush(File) != 0 || dos::_commit(dos::fileno(File)) != 0)
+        Written = FALSE;
     if (dos::fclose(File) != 0)
         Written = FALSE;
-    return Written;
+    if (!Written || !Replacement.Commit() || !Replacement.Finish()) {
+        Replacement.Abandon();
+        return FALSE;
+    }
+    return TRUE;
 }
 
 // wave=twave.drv at the end of the [drivers] section, which is made when there is none.

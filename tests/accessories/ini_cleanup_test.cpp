@@ -7,7 +7,7 @@ namespace {
 
 struct CleanupCase {
     const char* name;
-    std::string text;                   // as the text-mode stream reads it
+    std::string text;                   // the file's bytes
     std::vector<std::string> findings;  // as the optimizer lists them, for a file named F
     std::string cleaned;
 };
@@ -59,10 +59,33 @@ INSTANTIATE_TEST_SUITE_P(
                     {"F  [a]  line 3: repeated \"x\""},
                     "[a]\nx\n"},
         CleanupCase{"LastLineWithoutLineEndKept", "[a]\nx\nx\ny", {"F  [a]  line 3: repeated \"x\""}, "[a]\nx\ny"},
+        // Every line that stays keeps its own line end; what follows a Ctrl-Z stays as it is.
+        CleanupCase{"CrLfLineEndsKept",
+                    "[a]\r\nx=1\r\nx=1\r\n[b]\r\ny\r\n",
+                    {"F  [a]  line 3: repeated \"x=1\""},
+                    "[a]\r\nx=1\r\n[b]\r\ny\r\n"},
+        CleanupCase{"MixedLineEndsKept",
+                    "[a]\nx=1\r\nx=1\n[e]\r\n\n[b]\ny\r\n",
+                    {"F  [a]  line 3: repeated \"x=1\"", "F  [e]  line 4: empty section"},
+                    "[a]\nx=1\r\n[b]\ny\r\n"},
+        CleanupCase{"TextAfterCtrlZKept",
+                    "[a]\r\nx\r\nx\r\n\x1a[b]\r\ny\r\ny\r\n",
+                    {"F  [a]  line 3: repeated \"x\""},
+                    "[a]\r\nx\r\n\x1a[b]\r\ny\r\ny\r\n"},
+        CleanupCase{"CtrlZInALine", "[a]\nx\nx\x1a\nx\n", {"F  [a]  line 3: repeated \"x\""}, "[a]\nx\n\x1a\nx\n"},
+        CleanupCase{"NulKept", std::string("[a]\n\0=1\n\0=1\n", 13), {"F  [a]  line 3: repeated \" =1\""},
+                    std::string("[a]\n\0=1\n", 9)},
         CleanupCase{"CodePage1252Bytes",
                     "[Caf\xe9]\nv=\x80\nv=\x80\n",
                     {"F  [Caf\xe9]  line 3: repeated \"v=\x80\""},
                     "[Caf\xe9]\nv=\x80\n"}),
     [](const testing::TestParamInfo<CleanupCase>& info) { return info.param.name; });
+
+// A CR alone may end a line or belong to one: such a file is not cleaned at all.
+TEST(IniCleanupLineEnds, CrAloneLeavesTheLinesUntold) {
+    EXPECT_FALSE(SplitIniText("[a]\rx=1\rx=1\r").linesTold);
+    EXPECT_FALSE(SplitIniText("[a]\r\nx=1\rx=1\r\n").linesTold);
+    EXPECT_TRUE(SplitIniText("[a]\r\nx=1\n\x1a\r").linesTold);
+}
 
 }  // namespace

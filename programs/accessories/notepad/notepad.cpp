@@ -22,7 +22,9 @@ static const std::size_t kBusyBytes = 256 * 1024;
 
 static HINSTANCE g_instance;
 static char g_path[144];  // the file's full DOS path; empty when untitled
-static std::string g_text;  // the file's text, until the edit control is made with it
+static std::string g_text;   // the file's text as shown, until the edit control is made with it
+static std::string g_bytes;  // the file's bytes as last read or saved, which a save keeps where
+                             // the text was not changed
 
 static void Tell(const char* format, const char* path, UINT icon)
 {
@@ -75,7 +77,8 @@ static bool OpenFile(const char* commandLine)
         previous = SetCursor(LoadCursor(NULL, IDC_WAIT));
         busy = true;
     }
-    ReadResult read = ReadTextFile(path, g_text);
+    ReadResult read = ReadFileBytes(path, g_bytes);
+    if (read == ReadResult::Read) g_text = EditableText(g_bytes);
     if (busy) SetCursor(previous);
     switch (read) {
     case ReadResult::Read:
@@ -97,14 +100,16 @@ static bool OpenFile(const char* commandLine)
 // Saves the text over the file; true when it is on the disk.
 static bool Save()
 {
-    std::string text = WithCrLfLineEnds(EditText());
+    std::string text = EditText();
     HCURSOR previous = NULL;
     bool busy = text.size() >= kBusyBytes;
     if (busy) previous = SetCursor(LoadCursor(NULL, IDC_WAIT));
-    SaveResult saved = SaveTextFile(g_path, text);
+    std::string bytes = BytesToSave(g_bytes, text);
+    SaveResult saved = SaveTextFile(g_path, bytes);
     if (busy) SetCursor(previous);
     switch (saved) {
     case SaveResult::Saved:
+        g_bytes.swap(bytes);
         SendMessage(g_edit, EM_SETMODIFY, FALSE, 0);
         return true;
     case SaveResult::ReadOnly:
@@ -113,6 +118,11 @@ static bool Save()
     case SaveResult::CannotWrite:
         Tell("Notepad cannot write the text of %s to the disk; it may be full.\n\nThe file is as it was.", g_path,
              MB_ICONEXCLAMATION);
+        return false;
+    case SaveResult::Waiting:
+        Tell("An earlier save of %s was cut short and could not be finished yet: Notepad cannot save it now.\n\nThe "
+             "file is as it was.",
+             g_path, MB_ICONEXCLAMATION);
         return false;
     default:
         Tell("Notepad wrote the text of %s but cannot put it in place of the file.\n\nThe file is as it was.", g_path,

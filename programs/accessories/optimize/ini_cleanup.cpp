@@ -1,5 +1,6 @@
 #include "ini_cleanup.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -18,24 +19,35 @@ bool IsHeading(std::string_view line) {
 
 }  // namespace
 
-TIniText SplitIniText(std::string_view text) {
+TIniText SplitIniText(std::string_view bytes) {
     TIniText ini;
-    ini.endsWithLineFeed = text.empty() || text.back() == '\n';
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        ini.lines.emplace_back(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    std::size_t stop = bytes.find('\x1a');
+    if (stop != std::string_view::npos) {
+        ini.rest = std::string(bytes.substr(stop));
+        bytes = bytes.substr(0, stop);
+    }
+    while (!bytes.empty()) {
+        std::size_t end = bytes.find('\n');
+        std::string_view line = bytes.substr(0, end), lineEnd;
+        if (end != std::string_view::npos) {
+            lineEnd = bytes.substr(end, 1);
+            if (!line.empty() && line.back() == '\r') {
+                line.remove_suffix(1);
+                lineEnd = bytes.substr(end - 1, 2);
+            }
+        }
+        if (line.find('\r') != std::string_view::npos) ini.linesTold = false;
+        ini.lines.emplace_back(line);
+        ini.ends.emplace_back(lineEnd);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
     }
     return ini;
 }
 
 std::string JoinIniText(const TIniText& ini) {
-    std::string text;
-    for (std::size_t i = 0; i < ini.lines.size(); ++i) {
-        text += ini.lines[i];
-        if (i + 1 < ini.lines.size() || ini.endsWithLineFeed) text += '\n';
-    }
-    return text;
+    std::string bytes;
+    for (std::size_t i = 0; i < ini.lines.size(); ++i) bytes += ini.lines[i] + ini.ends[i];
+    return bytes + ini.rest;
 }
 
 std::vector<TFinding> FindRedundantLines(const TIniText& ini) {
@@ -71,11 +83,13 @@ TIniText RemoveFindings(const TIniText& ini, const std::vector<TFinding>& findin
         for (std::size_t i = finding.line; i < finding.line + finding.lineCount && i < removed.size(); ++i)
             removed[i] = true;
     TIniText cleaned;
-    cleaned.endsWithLineFeed = ini.endsWithLineFeed;
-    for (std::size_t i = 0; i < ini.lines.size(); ++i)
-        if (!removed[i]) cleaned.lines.push_back(ini.lines[i]);
-    // The last line goes with its line end; the one before it becomes the last, with its own.
-    if (!ini.lines.empty() && removed.back()) cleaned.endsWithLineFeed = true;
+    cleaned.rest = ini.rest;
+    cleaned.linesTold = ini.linesTold;
+    for (std::size_t i = 0; i < ini.lines.size(); ++i) {
+        if (removed[i]) continue;
+        cleaned.lines.push_back(ini.lines[i]);
+        cleaned.ends.push_back(ini.ends[i]);
+    }
     return cleaned;
 }
 
@@ -86,5 +100,7 @@ std::string DescribeFinding(const char* fileName, const TIniText& ini, const TFi
     text += "  line " + std::to_string(finding.line + 1) + ": ";
     if (finding.kind == TFindingKind::EmptySection) text += "empty section";
     else text += "repeated \"" + ini.lines[finding.line] + "\"";
+    // A list entry ends at a NUL: it shows as a blank.
+    std::replace(text.begin(), text.end(), '\0', ' ');
     return text;
 }

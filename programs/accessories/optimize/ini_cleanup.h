@@ -7,15 +7,20 @@
 #include <string_view>
 #include <vector>
 
-// A file's lines as the text-mode stream reads them: without their line ends, and whether the
-// last one had one.
+// A file's bytes as lines: each line without its line end, each line's own line end as it was
+// (CR LF or LF; none for the last line when the file does not end in one), and the file from
+// its first Ctrl-Z on, which Windows does not read as part of the file and which is kept as it
+// is. A CR alone before the Ctrl-Z leaves the lines untold: it may end a line or belong to one,
+// and Windows reads it as neither.
 struct TIniText {
     std::vector<std::string> lines;
-    bool endsWithLineFeed = true;
+    std::vector<std::string> ends;
+    std::string rest;
+    bool linesTold = true;
 };
 
-TIniText SplitIniText(std::string_view text);
-// The text to write back through a text-mode stream (line feeds, which it writes as CR LF).
+TIniText SplitIniText(std::string_view bytes);
+// The bytes again: every line with its own line end, then the rest.
 std::string JoinIniText(const TIniText& ini);
 
 enum class TFindingKind {
@@ -35,7 +40,8 @@ struct TFinding {
 // blanks) never repeat, and an empty section goes with the empty lines that follow it.
 std::vector<TFinding> FindRedundantLines(const TIniText& ini);
 
-// The file without the lines that the findings name.
+// The file without the lines that the findings name (each with its line end); everything else
+// byte for byte.
 TIniText RemoveFindings(const TIniText& ini, const std::vector<TFinding>& findings);
 
 // One entry of the optimizer's list: file, section, line number and what is wrong there.

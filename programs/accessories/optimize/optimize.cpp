@@ -1,7 +1,9 @@
 // OPTIMIZE.EXE: the configuration optimizer. It looks through WIN.INI and SYSTEM.INI of the
 // Windows directory for lines that a section holds more than once and for empty sections,
-// lists them, and removes them only when the person presses Clean files; the previous files
-// are kept as WIN.BAK and SYSTEM.BAK.
+// lists them, and removes them only when the person presses Clean files. Every line it does not
+// remove stays byte for byte, line end included, and so does everything from a Ctrl-Z on; a
+// file whose line ends it cannot tell apart it leaves alone. The previous files are kept as
+// WIN.OBK and SYSTEM.OBK, names that belong to the optimizer alone.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -32,12 +34,21 @@ static bool ExamineFiles()
     GetWindowsDirectory(windowsDirectory, sizeof windowsDirectory);
     for (TExamined& file : g_files) {
         file.path = std::string(windowsDirectory) + "\\" + file.name;
-        if (!ReadTextMode(file.path.c_str(), file.text)) {
+        if (ReadFileBytes(file.path.c_str(), file.text) != ReadResult::Read) {
             std::snprintf(text, sizeof text, "%s cannot be read. The optimizer has changed nothing.", file.path.c_str());
             MessageBox(NULL, text, kCaption, MB_OK | MB_ICONSTOP);
             return false;
         }
         file.ini = SplitIniText(file.text);
+        if (!file.ini.linesTold) {
+            // Cleaning it would mean guessing where its lines end.
+            std::snprintf(text, sizeof text,
+                          "%s has a carriage return that does not end a line the way the rest of the file's lines "
+                          "end. The optimizer cannot tell its lines apart and leaves it as it is.",
+                          file.path.c_str());
+            MessageBox(NULL, text, kCaption, MB_OK | MB_ICONEXCLAMATION);
+            continue;
+        }
         file.findings = FindRedundantLines(file.ini);
     }
     return true;
@@ -74,8 +85,9 @@ static void ShowFindings(HWND dialog)
         std::snprintf(emptyText, sizeof emptyText, "%d empty %s", empty, Plural(empty, "section", "sections"));
     std::snprintf(text, sizeof text,
                   "Found %s%s%s. Clean files removes %s and keeps the previous version of each file it changes as a "
-                  ".BAK file; Cancel leaves the files as they are.",
-                  repeatedText, repeated && empty ? " and " : "", emptyText, repeated + empty == 1 ? "it" : "them");
+                  ".%s file; Cancel leaves the files as they are.",
+                  repeatedText, repeated && empty ? " and " : "", emptyText, repeated + empty == 1 ? "it" : "them",
+                  kOptimizerBackupExtension);
     SetDlgItemText(dialog, IDC_SUMMARY, text);
 }
 
@@ -83,12 +95,12 @@ static void ShowFindings(HWND dialog)
 // no longer fit it.
 static bool CleanFiles(HWND dialog)
 {
-    std::vector<TReplacement> replacements;
+    std::vector<TIniReplacement> replacements;
     std::string cleaned, kept, failure, now;
-    char text[600];
+    char text[900];
     for (const TExamined& file : g_files) {
         if (file.findings.empty()) continue;
-        if (!ReadTextMode(file.path.c_str(), now) || now != file.text) {
+        if (ReadFileBytes(file.path.c_str(), now) != ReadResult::Read || now != file.text) {
             std::snprintf(text, sizeof text,
                           "%s has changed since the optimizer looked at it. Nothing was cleaned; start the "
                           "optimizer again.",
@@ -96,22 +108,32 @@ static bool CleanFiles(HWND dialog)
             MessageBox(dialog, text, kCaption, MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
-        replacements.push_back({file.path, JoinIniText(RemoveFindings(file.ini, file.findings))});
+        replacements.push_back({file.path, file.text, JoinIniText(RemoveFindings(file.ini, file.findings))});
         if (!cleaned.empty()) {
             cleaned += " and ";
             kept += " and ";
         }
         cleaned += file.name;
-        kept += WithExtension(file.name, "BAK");
+        kept += WithExtension(file.path, kOptimizerBackupExtension);
     }
-    if (!ReplaceIniFiles(replacements, &failure)) {
+    switch (ReplaceIniFiles(replacements, &failure)) {
+    case TReplaceOutcome::Replaced:
+        break;
+    case TReplaceOutcome::Unchanged:
         std::snprintf(text, sizeof text, "The files could not be cleaned: %s\nWIN.INI and SYSTEM.INI are as they were.",
                       failure.c_str());
         MessageBox(dialog, text, kCaption, MB_OK | MB_ICONSTOP);
         return false;
+    case TReplaceOutcome::Pending:
+        std::snprintf(text, sizeof text,
+                      "The cleaned files are written, but %s could not take its new version yet: it keeps its previous "
+                      "version until Windows next starts, which puts the cleaned version in place.",
+                      failure.c_str());
+        MessageBox(dialog, text, kCaption, MB_OK | MB_ICONSTOP);
+        return false;
     }
-    std::snprintf(text, sizeof text, "%s cleaned. The previous %s kept as %s in the Windows directory.",
-                  cleaned.c_str(), replacements.size() == 1 ? "version is" : "versions are", kept.c_str());
+    std::snprintf(text, sizeof text, "%s cleaned. The previous %s kept as %s.", cleaned.c_str(),
+                  replacements.size() == 1 ? "version is" : "versions are", kept.c_str());
     MessageBox(dialog, text, kCaption, MB_OK | MB_ICONINFORMATION);
     return true;
 }

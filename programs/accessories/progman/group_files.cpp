@@ -22,19 +22,11 @@ std::string InWindowsFolder(const std::string& name) { return WindowsFolder() + 
 
 bool Exists(const std::string& path) { return dos::access(path.c_str(), 0) == 0; }
 
-bool WriteText(const std::string& path, const std::string& text)
-{
-    dos::FILE* file = dos::fopen(path.c_str(), "wt");
-    if (!file) return false;
-    bool written = dos::fputs(text.c_str(), file) >= 0 && dos::fflush(file) == 0;
-    if (dos::fclose(file) != 0) written = false;
-    return written;
-}
-
-// A save that was cut short leaves NAME.GRN (the new text) or NAME.GRO (the file it replaces)
-// beside or instead of NAME.GRP. Without a group file, a new text that was written to its end
-// takes its place, else the old one comes back; what is left over goes.
-void FinishInterruptedSaves()
+// Builds of Program Manager before group files were replaced the platform's way wrote the new
+// text to NAME.GRN and moved NAME.GRP aside to NAME.GRO: a save of theirs that was cut short
+// leaves those beside or instead of NAME.GRP. Without a group file, a new text that was written
+// to its end takes its place, else the old one comes back; what is left over goes.
+void PickUpOlderSaves()
 {
     std::vector<std::string> leftovers;
     for (const char* pattern : {"*.GRN", "*.GRO"}) {
@@ -62,7 +54,7 @@ void FinishInterruptedSaves()
 
 std::vector<TProgramGroup> LoadGroupFiles()
 {
-    FinishInterruptedSaves();
+    PickUpOlderSaves();
     std::vector<TProgramGroup> groups;
     dos::find_t entry;
     std::string pattern = InWindowsFolder("*.GRP");
@@ -104,26 +96,7 @@ std::string NewGroupFileName(const std::string& name, const std::vector<TProgram
 bool SaveGroupFile(const TProgramGroup& group)
 {
     std::string groupFile = InWindowsFolder(group.fileName);
-    std::string newFile = InWindowsFolder(WithExtension(group.fileName, "GRN"));
-    std::string oldFile = InWindowsFolder(WithExtension(group.fileName, "GRO"));
-    if (!WriteText(newFile, GroupFileText(group))) {
-        dos::remove(newFile.c_str());
-        return false;
-    }
-    // DOS renames only to a free name: the group file steps aside before the new text takes
-    // its name, and goes only once the new one is in place.
-    bool replacing = Exists(groupFile);
-    if (replacing && dos::rename(groupFile.c_str(), oldFile.c_str()) != 0) {
-        dos::remove(newFile.c_str());
-        return false;
-    }
-    if (dos::rename(newFile.c_str(), groupFile.c_str()) != 0) {
-        if (replacing) dos::rename(oldFile.c_str(), groupFile.c_str());
-        dos::remove(newFile.c_str());
-        return false;
-    }
-    if (replacing) dos::remove(oldFile.c_str());
-    return true;
+    return SaveTextFile(groupFile.c_str(), WithCrLfLineEnds(GroupFileText(group))) == SaveResult::Saved;
 }
 
 bool RemoveGroupFile(const TProgramGroup& group)

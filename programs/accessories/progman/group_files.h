@@ -1,6 +1,6 @@
-// The group files in the Windows directory. A group file is replaced safely: the new text goes
-// to NAME.GRN first, and only a whole one takes the place of NAME.GRP, which waits as NAME.GRO
-// meanwhile; a start finds what an interrupted save left and finishes or undoes it.
+// The group files in the Windows directory. A group file is replaced the platform's safe way
+// (file_replace.h): the new text is written whole under a name of its own and takes the
+// group file's name in one rename, so that a group file is always its old or its new text.
 #pragma once
 
 #include <string>

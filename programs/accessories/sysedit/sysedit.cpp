@@ -19,6 +19,7 @@ struct TFileWindow {
     char path[144];
     HWND window;
     HWND edit;
+    std::string bytes;  // as last read or saved, kept by a save where the text was not changed
 };
 
 static const int kFiles = 4;
@@ -50,8 +51,10 @@ static std::string TextOf(const TFileWindow& file)
 
 static bool Save(TFileWindow& file)
 {
-    switch (SaveTextFile(file.path, WithCrLfLineEnds(TextOf(file)), "SYD")) {
+    std::string bytes = BytesToSave(file.bytes, TextOf(file));
+    switch (SaveTextFile(file.path, bytes, "SYD")) {
     case SaveResult::Saved:
+        file.bytes.swap(bytes);
         SendMessage(file.edit, EM_SETMODIFY, FALSE, 0);
         return true;
     case SaveResult::ReadOnly:
@@ -59,6 +62,11 @@ static bool Save(TFileWindow& file)
         return false;
     case SaveResult::CannotWrite:
         Tell("The text of %s cannot be written to the disk; it may be full.\n\nThe file is as it was.", file.path);
+        return false;
+    case SaveResult::Waiting:
+        Tell("An earlier save of %s was cut short and could not be finished yet: it cannot be saved now.\n\nThe file "
+             "is as it was.",
+             file.path);
         return false;
     default:
         Tell("The text of %s was written but cannot be put in place of the file.\n\nThe file is as it was.",
@@ -172,8 +180,9 @@ WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR c
 
     for (int i = 0; i < kFiles; ++i) {
         TFileWindow& file = g_files[i];
-        std::string text;
-        ReadResult read = ReadTextFile(file.path, text);
+        ReadResult read = ReadFileBytes(file.path, file.bytes);
+        if (read != ReadResult::Read) file.bytes.clear();
+        std::string text = EditableText(file.bytes);
         if (read != ReadResult::Read && read != ReadResult::Missing) {
             Tell("%s cannot be read; the System Configuration Editor leaves it out.", file.path);
             continue;

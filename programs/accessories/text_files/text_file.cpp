@@ -1,52 +1,65 @@
 #include "text_file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "dos.h"
+#include "file_replace.h"
 
 namespace {
 
 const std::size_t kChunk = 64 * 1024;
+// Above this many pairs of changed lines the lines between the first and the last change are
+// all written as typed, instead of being matched one by one.
+const std::size_t kMatchLimit = 4'000'000;
 
 bool Exists(const std::string& path) { return dos::access(path.c_str(), 0) == 0; }
 
-// A name beside the file that nothing has yet: NAME.$$$, then NAME.$$0 to NAME.$$9. Empty when
-// all of them are taken.
-std::string FreeNameBeside(const std::string& path)
-{
-    static const char kLast[] = "$0123456789";
-    for (const char* c = kLast; *c; ++c) {
-        std::string name = WithExtension(path, std::string("$$") + *c);
-        if (!Exists(name)) return name;
-    }
-    return "";
-}
-
-bool WriteWhole(const std::string& path, std::string_view text)
-{
-    dos::FILE* file = dos::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool written = dos::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = dos::fflush(file) == 0 && written && !dos::ferror(file);
-    return dos::fclose(file) == 0 && written;
-}
-
-// Renames done so far, undone newest first when a later step fails.
-struct Renames {
-    std::vector<std::pair<std::string, std::string>> done;
-
-    bool Rename(const std::string& from, const std::string& to)
-    {
-        if (dos::rename(from.c_str(), to.c_str()) != 0) return false;
-        done.emplace_back(from, to);
-        return true;
-    }
-    void Undo()
-    {
-        for (auto it = done.rbegin(); it != done.rend(); ++it) dos::rename(it->second.c_str(), it->first.c_str());
-        done.clear();
-    }
+// One line of a file's bytes: where it starts, its length without its line end, and the length
+// of its line end (2 for CR LF, 1 for CR or LF alone, 0 for the end of the file).
+struct TLine {
+    std::size_t start, length, endLength;
 };
+
+std::vector<TLine> LinesOf(std::string_view bytes)
+{
+    std::vector<TLine> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+        std::size_t end = bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n' ? 2 : 1;
+        lines.push_back({start, i - start, end});
+        i += end - 1;
+        start = i + 1;
+    }
+    lines.push_back({start, bytes.size() - start, 0});
+    return lines;
+}
+
+// The edit control's lines: its text split at CR LF.
+std::vector<std::string_view> EditedLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0, end;
+    while ((end = text.find("\r\n", start)) != std::string_view::npos) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+// Whether the original line shows as the edited one (a NUL shows as a blank).
+bool ShowsAs(std::string_view bytes, const TLine& line, std::string_view edited)
+{
+    if (line.length != edited.size()) return false;
+    for (std::size_t i = 0; i < line.length; ++i) {
+        char c = bytes[line.start + i];
+        if ((c == '\0' ? ' ' : c) != edited[i]) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -66,6 +79,65 @@ std::string WithCrLfLineEnds(std::string_view text)
         }
     }
     return out;
+}
+
+std::string EditableText(std::string_view bytes)
+{
+    std::string text = WithCrLfLineEnds(bytes);
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    return text;
+}
+
+std::string BytesToSave(std::string_view original, std::string_view edited)
+{
+    const std::vector<TLine> lines = LinesOf(original);
+    const std::string normalized = WithCrLfLineEnds(edited);
+    const std::vector<std::string_view> typed = EditedLines(normalized);
+    const std::size_t n = lines.size(), m = typed.size();
+
+    // Which original line each edited line still is (n: none). The lines before the first
+    // change and after the last are matched first; between them, the longest run of lines
+    // common to both in order.
+    std::vector<std::size_t> match(m, n);
+    std::size_t head = 0, tail = 0;
+    while (head < n && head < m && ShowsAs(original, lines[head], typed[head])) match[head] = head, ++head;
+    while (tail < n - head && tail < m - head && ShowsAs(original, lines[n - 1 - tail], typed[m - 1 - tail])) {
+        match[m - 1 - tail] = n - 1 - tail;
+        ++tail;
+    }
+    const std::size_t a = n - head - tail, b = m - head - tail;
+    if (a > 0 && b > 0 && a * b <= kMatchLimit) {
+        // common[i][j]: the longest common run of original lines i.. and edited lines j..
+        std::vector<std::uint32_t> common((a + 1) * (b + 1), 0);
+        auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return common[i * (b + 1) + j]; };
+        for (std::size_t i = a; i-- > 0;)
+            for (std::size_t j = b; j-- > 0;)
+                at(i, j) = ShowsAs(original, lines[head + i], typed[head + j]) ? at(i + 1, j + 1) + 1
+                                                                                : std::max(at(i + 1, j), at(i, j + 1));
+        for (std::size_t i = 0, j = 0; i < a && j < b;) {
+            if (ShowsAs(original, lines[head + i], typed[head + j]) && at(i, j) == at(i + 1, j + 1) + 1) {
+                match[head + j] = head + i;
+                ++i, ++j;
+            } else if (at(i + 1, j) >= at(i, j + 1)) {
+                ++i;
+            } else {
+                ++j;
+            }
+        }
+    }
+
+    std::string bytes;
+    bytes.reserve(original.size() + normalized.size() / 16);
+    for (std::size_t j = 0; j < m; ++j) {
+        const bool kept = match[j] < n;
+        const TLine* line = kept ? &lines[match[j]] : nullptr;
+        if (kept) bytes.append(original.substr(line->start, line->length));
+        else bytes.append(typed[j]);
+        if (j + 1 == m) break;  // the text's last line has no line end
+        if (kept && line->endLength > 0) bytes.append(original.substr(line->start + line->length, line->endLength));
+        else bytes += "\r\n";
+    }
+    return bytes;
 }
 
 std::string WithExtension(std::string_view path, std::string_view extension)
@@ -89,60 +161,67 @@ bool ReadTextMode(const char* path, std::string& text)
     return !failed;
 }
 
-ReadResult ReadTextFile(const char* path, std::string& text)
+ReadResult ReadFileBytes(const char* path, std::string& bytes)
 {
     if (dos::access(path, 0) != 0) return ReadResult::Missing;
     dos::FILE* file = dos::fopen(path, "rb");
     if (!file) return ReadResult::CannotOpen;
-    std::string bytes;
+    bytes.clear();
     std::vector<char> chunk(kChunk);
     std::size_t count;
     while ((count = dos::fread(chunk.data(), 1, chunk.size(), file)) > 0) bytes.append(chunk.data(), count);
     bool failed = dos::ferror(file) != 0;
     dos::fclose(file);
-    if (failed) return ReadResult::CannotRead;
-    text = WithCrLfLineEnds(bytes);
-    return ReadResult::Read;
+    return failed ? ReadResult::CannotRead : ReadResult::Read;
 }
 
-SaveResult SaveTextFile(const char* pathIn, std::string_view text, const char* keepExtension)
+bool WriteCommitted(const std::string& path, std::string_view bytes)
+{
+    dos::FILE* file = dos::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool written = bytes.empty() || dos::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    written = written && dos::fflush(file) == 0 && dos::_commit(dos::fileno(file)) == 0;
+    written = dos::fclose(file) == 0 && written;
+    if (!written) dos::remove(path.c_str());
+    return written;
+}
+
+namespace {
+
+SaveResult Replace(const std::string& path, std::string_view bytes)
+{
+    dos::FileReplacement replacement;
+    std::string holding = replacement.Add(path.c_str());
+    if (holding.empty()) return SaveResult::CannotWrite;
+    if (!replacement.Begin()) return dos::ReplacementsPending() ? SaveResult::Waiting : SaveResult::CannotWrite;
+    if (!WriteCommitted(holding, bytes)) {
+        replacement.Abandon();
+        return SaveResult::CannotWrite;
+    }
+    if (!replacement.Commit()) {
+        replacement.Abandon();
+        return SaveResult::CannotWrite;
+    }
+    return replacement.Finish() ? SaveResult::Saved : SaveResult::CannotReplace;
+}
+
+}  // namespace
+
+SaveResult SaveTextFile(const char* pathIn, std::string_view bytes, const char* keepExtension)
 {
     const std::string path = pathIn;
     const bool existed = Exists(path);
-    // DOS renames a read-only file as readily as any other; saving over one must not.
+    // Saving over a read-only file must not succeed by a rename.
     if (existed && dos::access(path.c_str(), 2) != 0) return SaveResult::ReadOnly;
 
-    const std::string temporary = FreeNameBeside(path);
-    if (temporary.empty()) return SaveResult::CannotWrite;
-    if (!WriteWhole(temporary, text)) {
-        dos::remove(temporary.c_str());
-        return SaveResult::CannotWrite;
-    }
-
-    // DOS's rename does not replace a file: the old one moves aside first, to the kept copy's
-    // name or to a free one, and comes back should the new one fail to take its name.
-    Renames renames;
-    std::string aside;
-    bool replaced = true;
-    if (existed) {
-        std::string kept = keepExtension ? WithExtension(path, keepExtension) : "";
-        if (kept == path) kept.clear();
-        if (!kept.empty() && Exists(kept)) {
-            std::string olderKept = FreeNameBeside(path);
-            replaced = !olderKept.empty() && renames.Rename(kept, olderKept);
-            aside = olderKept;
-        } else if (kept.empty()) {
-            aside = FreeNameBeside(path);
-            kept = aside;
+    if (existed && keepExtension) {
+        // The copy kept beside the file is the file as it is now, replaced the same safe way
+        // before the file itself.
+        std::string kept = WithExtension(path, keepExtension), previous;
+        if (kept != path) {
+            if (ReadFileBytes(path.c_str(), previous) != ReadResult::Read) return SaveResult::CannotWrite;
+            if (SaveResult result = Replace(kept, previous); result != SaveResult::Saved) return result;
         }
-        replaced = replaced && !kept.empty() && renames.Rename(path, kept);
     }
-    replaced = replaced && renames.Rename(temporary, path);
-    if (!replaced) {
-        renames.Undo();
-        dos::remove(temporary.c_str());
-        return SaveResult::CannotReplace;
-    }
-    if (!aside.empty()) dos::remove(aside.c_str());
-    return SaveResult::Saved;
+    return Replace(path, bytes);
 }

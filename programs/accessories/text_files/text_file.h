@@ -1,5 +1,6 @@
-// The text files that Notepad and the System Configuration Editor edit: read whole, with their
-// line ends made CR LF, and saved so that a failure at any step leaves the file as it was.
+// The text files that Notepad and the System Configuration Editor edit: read as their bytes,
+// shown in an edit control, and saved so that every byte the person did not change stays as it
+// was and a failure at any step leaves the file as it was.
 #pragma once
 
 #include <string>
@@ -11,17 +12,32 @@ enum class ReadResult { Read, Missing, CannotOpen, CannotRead };
 // cannot be opened or read.
 bool ReadTextMode(const char* path, std::string& text);
 
-// Reads the file's bytes as they are (code page 1252); CR LF, a lone LF and a lone CR each
-// become CR LF, the line end of Windows' edit controls.
-ReadResult ReadTextFile(const char* path, std::string& text);
+// The file's bytes as they are (code page 1252).
+ReadResult ReadFileBytes(const char* path, std::string& bytes);
 
-enum class SaveResult { Saved, ReadOnly, CannotWrite, CannotReplace };
+// What an edit control shows of the bytes: every line end (CR LF, LF alone, CR alone) as CR LF,
+// the line end of Windows' edit controls, and a NUL, which no edit control holds, as a blank.
+std::string EditableText(std::string_view bytes);
 
-// Writes the text's bytes to a new file beside the old one and only then puts it in the old
-// one's place: a failure before that removes the new file and leaves the old one as it was.
-// With keepExtension ("SYD"), the old file stays beside the new one under that extension,
-// replacing an older copy there.
-SaveResult SaveTextFile(const char* path, std::string_view text, const char* keepExtension = nullptr);
+// The bytes to save for an edit control's text that began as EditableText(original): each line
+// that is still as it was shown keeps its own bytes and its own line end (a NUL, a CR or LF
+// alone, a Ctrl-Z, no line end at the end of the file), and only the lines the person changed
+// or added are written as typed, with CR LF. The unedited text gives the original bytes.
+std::string BytesToSave(std::string_view original, std::string_view edited);
+
+// Waiting: a save of the file that an earlier session began could not be finished yet, and no
+// new one may overtake it.
+enum class SaveResult { Saved, ReadOnly, CannotWrite, CannotReplace, Waiting };
+
+// Writes the bytes under a name of their own beside the file, commits them to the disk and only
+// then puts them in the file's place, in one rename: a failure at any step, or the machine
+// dying, leaves the file as it was. With keepExtension ("SYD"), the file's previous bytes
+// first replace the copy kept under that extension, the same way.
+SaveResult SaveTextFile(const char* path, std::string_view bytes, const char* keepExtension = nullptr);
+
+// Writes bytes to a new file and commits them to the disk; false when any step fails (the file
+// is then removed).
+bool WriteCommitted(const std::string& path, std::string_view bytes);
 
 // Every line end (CR LF, LF, CR) as CR LF.
 std::string WithCrLfLineEnds(std::string_view text);

@@ -4,7 +4,7 @@
 
 #include "dos.h"
 #include "globals.h"
-#include "replace_journal.h"
+#include "interrupted_commands.h"
 #include "varnock_ids.h"
 
 const owl::TResponseTable<TMainWindow> TMainWindow::Responses = {

@@ -1,16 +1,20 @@
 // The settings file, varnock.ini in the current directory: one line, the backup directory.
 #include <cstring>
 
+#include "backup_set.h"
 #include "dos.h"
+#include "file_replace.h"
 #include "globals.h"
 #include "main_window.h"
 
 namespace {
 const char kSettingsFile[] = "varnock.ini";
-// Save Settings writes the new file whole under this name first; only then does it take the
-// settings file's name, so a machine that dies half-way still has the previous settings.
-const char kSettingsHolding[] = "varnock.$$$";
+
+void ShowCannot(const char* text) {
+    MessageBeep(MB_ICONEXCLAMATION);
+    MessageBox(nullptr, text, "File Error", MB_ICONHAND);
 }
+}  // namespace
 
 bool TMainWindow::ReadSettingsFile() {
     dos::FILE* file = dos::fopen(kSettingsFile, "r");
@@ -37,20 +41,22 @@ void TMainWindow::SaveSettingsButton(owl::RTMessage msg) {
         MessageBox(HWindow, "Path not valid.", "Invalid path", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
         return;
     }
-    dos::FILE* file = dos::fopen(kSettingsHolding, "w");
+    // The new file is written whole under a name of its own and takes the settings file's name
+    // in one rename, so a machine that dies half-way still has the previous settings. A file
+    // that no new one may replace (read-only) could not have been opened for writing.
+    dos::FileReplacement settings;
+    const std::string holding = CanBeReplaced(kSettingsFile) ? settings.Add(kSettingsFile) : std::string();
+    dos::FILE* file = !holding.empty() && settings.Begin() ? dos::fopen(holding.c_str(), "w") : nullptr;
     if (!file) {
-        MessageBeep(MB_ICONEXCLAMATION);
-        MessageBox(nullptr, "Can't open VARNOCK.INI", "File Error", MB_ICONHAND);
+        settings.Abandon();
+        ShowCannot("Can't open VARNOCK.INI");
         return;
     }
     bool written = dos::fprintf(file, "%s\n", BackupDirectory) >= 0 && dos::fflush(file) == 0 &&
                    dos::_commit(dos::fileno(file)) == 0;
     written = dos::fclose(file) == 0 && written;
-    if (!written || dos::_rename_over(kSettingsHolding, kSettingsFile) != 0) {
-        dos::remove(kSettingsHolding);
-        MessageBeep(MB_ICONEXCLAMATION);
-        MessageBox(nullptr, "Can't write VARNOCK.INI", "File Error", MB_ICONHAND);
+    if (!written || !settings.Commit() || !settings.Finish()) {
+        settings.Abandon();
+        ShowCannot("Can't write VARNOCK.INI");
     }
 }
-
-void DiscardSettingsHolding() { dos::remove(kSettingsHolding); }

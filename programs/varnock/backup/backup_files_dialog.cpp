@@ -5,7 +5,8 @@
 #include "backup_set.h"
 #include "dos.h"
 #include "globals.h"
-#include "replace_journal.h"
+#include "file_replace.h"
+#include "interrupted_commands.h"
 
 namespace {
 
@@ -48,14 +49,11 @@ void TBackupFilesDialog::Ok(owl::RTMessage msg) {
     BuildPath(systemPattern, windowsDir, "\\system\\*.*");
 
     char setPaths[kSetSize][kPathBufferSize], newPaths[kSetSize][kPathBufferSize];
-    std::vector<TReplacement> replacements;
     for (int i = 0; i < kSetSize; ++i) {
         if (!BuildPath(setPaths[i], backupDir, kSetNames[i]) || !BuildPath(newPaths[i], backupDir, kNewNames[i])) {
-            // A backup directory too long for the set's names fails where the first copy would.
-            ShowFileError("c:\\autoexec.bat");
+            ShowPathTooLong();
             return;
         }
-        replacements.push_back({newPaths[i], setPaths[i]});
     }
     const char* sources[kSetSize] = {"c:\\autoexec.bat", "c:\\config.sys", winIni, systemIni, windowsPattern, systemPattern};
     // A listing's failure is reported by the listing's own name.
@@ -63,9 +61,10 @@ void TBackupFilesDialog::Ok(owl::RTMessage msg) {
 
     // A backup replaces the whole set or nothing: the six new files are written under their
     // new names and committed to the disk; only then do they take the set's names.
-    RecoverInterruptedCommands();
+    if (!RecoverInterruptedCommands()) return;
     RepairOlderTornSet(backupDir);
-    TReplaceJournal newSet(std::move(replacements));
+    dos::FileReplacement newSet;
+    for (int i = 0; i < kSetSize; ++i) newSet.Add(setPaths[i], newPaths[i]);
     if (!newSet.Begin()) return ShowFileError(captions[0]);
     for (int i = 0; i < kSetSize; ++i) {
         bool written = CanBeReplaced(setPaths[i]) &&
@@ -81,7 +80,8 @@ void TBackupFilesDialog::Ok(owl::RTMessage msg) {
     }
     // Past this point the new set is the one that counts: a name that cannot be taken now is
     // taken by the next command or the next start.
-    if (std::string failed; !newSet.Finish(&failed)) return ShowFileError(failed.c_str());
+    const char* const targets[kSetSize] = {setPaths[0], setPaths[1], setPaths[2], setPaths[3], setPaths[4], setPaths[5]};
+    if (std::string failed; !newSet.Finish(&failed)) return ShowFileError(AsGiven(failed, targets, kSetSize));
 
     MessageBeep(MB_ICONASTERISK);
     MessageBox(nullptr, "Backup of files complete.", "Backup complete", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);

@@ -68,6 +68,14 @@ void ShowBackupPathError() {
                "Path error", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
 }
 
+void ShowPathTooLong() {
+    MessageBeep(MB_ICONASTERISK);
+    MessageBox(nullptr,
+               "Backup Path Too Long\n \n The names of Varnock's files do not fit after the path in the directory edit "
+               "box. Choose a directory with a shorter path.",
+               "Path error", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+}
+
 bool CanBeReplaced(const char* path) {
     unsigned attrib;
     // Only a name that nothing has is free: a link that leads off the drive is not.

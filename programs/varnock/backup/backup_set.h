@@ -38,6 +38,10 @@ void BuildListingLine(const dos::find_t& entry, char* line);
 // that does not exist.
 void ShowBackupPathError();
 
+// The box that every command shows, after the asterisk sound, when the backup directory's path
+// leaves no room for the names of the files it needs.
+void ShowPathTooLong();
+
 // Whether a new file can take the name: nothing has it, or a file that is not read-only. A
 // directory of that name is the user's and is never moved.
 bool CanBeReplaced(const char* path);

@@ -6,7 +6,8 @@
 #include "dos.h"
 #include "globals.h"
 #include "lzexpand.h"
-#include "replace_journal.h"
+#include "file_replace.h"
+#include "interrupted_commands.h"
 
 namespace {
 
@@ -39,20 +40,23 @@ void TRestoreFilesDialog::Ok(owl::RTMessage msg) {
         ShowBackupPathError();
         return;
     }
-    RecoverInterruptedCommands();
+    if (!RecoverInterruptedCommands()) return;
     // A set that an older Varnock left torn is put right before anything is copied from it.
     RepairOlderTornSet(backupDir);
 
     char winIni[kPathBufferSize], systemIni[kPathBufferSize], winBak[kPathBufferSize], systemBak[kPathBufferSize];
     char winNew[kPathBufferSize], systemNew[kPathBufferSize], winBakNew[kPathBufferSize], systemBakNew[kPathBufferSize];
-    BuildPath(winIni, windowsDir, "\\win.ini");
-    BuildPath(systemIni, windowsDir, "\\system.ini");
-    BuildPath(winBak, windowsDir, "\\win.bak");
-    BuildPath(systemBak, windowsDir, "\\system.bak");
-    BuildPath(winNew, windowsDir, "\\win.vrn");
-    BuildPath(systemNew, windowsDir, "\\system.vrn");
-    BuildPath(winBakNew, windowsDir, "\\win.bk$");
-    BuildPath(systemBakNew, windowsDir, "\\system.bk$");
+    // The Windows directory comes from the system; one too long for these names is as wrong as
+    // one that does not exist.
+    bool fits = BuildPath(winIni, windowsDir, "\\win.ini") && BuildPath(systemIni, windowsDir, "\\system.ini") &&
+                BuildPath(winBak, windowsDir, "\\win.bak") && BuildPath(systemBak, windowsDir, "\\system.bak") &&
+                BuildPath(winNew, windowsDir, "\\win.vrn") && BuildPath(systemNew, windowsDir, "\\system.vrn") &&
+                BuildPath(winBakNew, windowsDir, "\\win.bk$") && BuildPath(systemBakNew, windowsDir, "\\system.bk$");
+    if (!fits) {
+        MessageBeep(MB_ICONASTERISK);
+        MessageBox(nullptr, "Windows Path Incorrect.", "Path error", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+        return;
+    }
     const char* configFiles[kFileCount] = {"c:\\autoexec.bat", "c:\\config.sys", winIni, systemIni};
     const char* setAsideNames[kFileCount] = {"c:\\autoexec.bak", "c:\\config.bak", winBak, systemBak};
     // Where the new configuration files and the new .BAK files are written until all eight are
@@ -62,7 +66,12 @@ void TRestoreFilesDialog::Ok(owl::RTMessage msg) {
     const char* renameCaptions[kFileCount] = {"autoexec.bat", "config.sys", winIni, systemIni};
     const char* copyNames[kFileCount] = {kAutoexecCopy, kConfigCopy, kWinIniCopy, kSystemIniCopy};
     char backupCopies[kFileCount][kPathBufferSize];
-    for (int i = 0; i < kFileCount; ++i) BuildPath(backupCopies[i], backupDir, copyNames[i]);
+    for (int i = 0; i < kFileCount; ++i) {
+        if (!BuildPath(backupCopies[i], backupDir, copyNames[i])) {
+            ShowPathTooLong();
+            return;
+        }
+    }
 
     // Nothing is written unless every copy can be read back: a missing one is reported as its
     // failed copy would be, with the configuration files untouched.
@@ -77,12 +86,14 @@ void TRestoreFilesDialog::Ok(owl::RTMessage msg) {
     // .BAK file and each backup copy to its new configuration file, under names of their own;
     // once all eight are whole on the disk they take their names, every .BAK file just before
     // its configuration file. A failure before that point leaves every file as it was.
-    std::vector<TReplacement> replacements;
+    dos::FileReplacement restored;
+    const char* targets[2 * kFileCount];
     for (int i = 0; i < kFileCount; ++i) {
-        replacements.push_back({newBakNames[i], setAsideNames[i]});
-        replacements.push_back({newConfigNames[i], configFiles[i]});
+        restored.Add(setAsideNames[i], newBakNames[i]);
+        restored.Add(configFiles[i], newConfigNames[i]);
+        targets[2 * i] = setAsideNames[i];
+        targets[2 * i + 1] = configFiles[i];
     }
-    TReplaceJournal restored(std::move(replacements));
     if (!restored.Begin()) return ShowFileError(renameCaptions[0]);
     auto abandon = [&](const char* caption) {
         restored.Abandon();
@@ -97,7 +108,7 @@ void TRestoreFilesDialog::Ok(owl::RTMessage msg) {
         if (!CanBeReplaced(configFiles[i]) || CopyFileLZ(backupCopies[i], newConfigNames[i]) != 0)
             return abandon(backupCopies[i]);
     if (!restored.Commit()) return abandon(backupCopies[kFileCount - 1]);
-    if (std::string failed; !restored.Finish(&failed)) return ShowFileError(failed.c_str());
+    if (std::string failed; !restored.Finish(&failed)) return ShowFileError(AsGiven(failed, targets, 2 * kFileCount));
 
     MessageBeep(MB_ICONASTERISK);
     MessageBox(nullptr, "Configuration restored.", "Restore complete", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);

@@ -14,14 +14,20 @@
 void TMainWindow::CompareButton(owl::RTMessage msg) {
     if (owl::NotifyCode(msg) != BN_CLICKED) return;
     if (!ReadBackupDirBox(BackupDirectory) || dos::access(BackupDirectory, 0) != 0) {
-        ShowBackupPathError();
+        // Compare's own text: one line feed where Backup's box has two.
+        MessageBeep(MB_ICONASTERISK);
+        MessageBox(nullptr, "Backup Path Incorrect\n Ensure you have entered the appropriate path in the directory edit box.",
+                   "Path error", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
         return;
     }
     char directory[kPathBufferSize], marker[kPathBufferSize];
     std::strcpy(directory, BackupDirectory);
     CutAtBackslashDot(directory);
-    // A directory too long for the marker's name cannot hold a set either.
-    if (!BuildPath(marker, directory, kWindowsListing) || dos::access(marker, 0) != 0) {
+    if (!BuildPath(marker, directory, kWindowsListing)) {
+        ShowPathTooLong();
+        return;
+    }
+    if (dos::access(marker, 0) != 0) {
         MessageBox(HWindow,
                    "No Backup files found in this directory, select a directory where Varnock backup files are "
                    "present.  HINT - When you select a directory, the 'Date/Time of Backup Found' box will display "

@@ -9,7 +9,7 @@ int CompareDirectory(TComparisonRun& run, const char* listingPath, const char* p
                      const char* ruleLine, const char* titleLine) {
     run.Dialog.SecondStatusLine->SetText(statusText);
     if (int status = LoadLineTable(run.Table, listingPath); status != kRunOk) return run.Fail(status, listingPath);
-    dos::FILE* report = dos::fopen(run.ReportPath, "a+");
+    dos::FILE* report = dos::fopen(run.WritingPath, "a+");
     if (!report) return run.Fail(kCannotWrite, run.ReportPath);
     dos::fputs(kSectionSeparator, report);
     dos::fputs(ruleLine, report);

@@ -17,7 +17,8 @@ constexpr int kNoMemory = 3;
 struct TComparisonRun {
     TCompareFilesDialog& Dialog;
     TLineTable& Table;
-    const char* ReportPath;
+    const char* ReportPath;   // the report's name, in messages
+    const char* WritingPath;  // where the report is written until it is whole
     // The file that stopped the run, named in its message.
     const char* FailedPath = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "backup_set.h"
 #include "compare_globals.h"
 #include "dos.h"
 #include "globals.h"
@@ -27,19 +28,33 @@ void TDescriptionDialog::Ok(owl::RTMessage msg) {
         return;
     }
     char path[kPathBufferSize];
-    bool fits = BuildComparePath(path);
-    if (fits && dos::access(path, 0) == 0 &&
-        MessageBox(HWindow, "Filename already exists! Overwrite file?", path, MB_YESNO | MB_ICONQUESTION) == IDNO)
+    if (!BuildComparePath(path)) {
+        ShowPathTooLong();
         return;
-    // Creating the file is the only test of the name: whatever DOS refuses is refused here.
-    dos::FILE* test = fits ? dos::fopen(path, "wt") : nullptr;
-    if (!test) {
+    }
+    const bool exists = dos::access(path, 0) == 0;
+    if (exists && MessageBox(HWindow, "Filename already exists! Overwrite file?", path, MB_YESNO | MB_ICONQUESTION) == IDNO)
+        return;
+    // The only test of the name: whatever DOS refuses to create is refused here. A report that
+    // is there is not touched: the run's new one takes its place only once it is whole, so a
+    // report the run cannot replace (read-only, say) is refused now, as a file that cannot be
+    // created is.
+    bool usable;
+    if (exists) {
+        usable = CanBeReplaced(path);
+    } else {
+        dos::FILE* test = dos::fopen(path, "wt");
+        usable = test != nullptr;
+        if (test) {
+            dos::fclose(test);
+            dos::remove(path);
+        }
+    }
+    if (!usable) {
         MessageBeep(MB_ICONASTERISK);
         MessageBox(HWindow, "Invalid Filename, or invalid path.", "File error", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
         return;
     }
-    dos::fclose(test);
-    dos::remove(path);
     TDialog::Ok(msg);
 }
 

@@ -8,6 +8,7 @@
 #include "compare_files_dialog.h"
 #include "compare_globals.h"
 #include "comparison.h"
+#include "file_replace.h"
 #include "globals.h"
 #include "report_texts.h"
 
@@ -70,7 +71,7 @@ void WriteSectionStart(dos::FILE* report, int section, const TConfigFile& file) 
 template <class WriteBefore>
 int RunPass(TComparisonRun& run, const char* tablePath, const char* readPath, char headingPrefix, WriteBefore before) {
     if (int status = LoadLineTable(run.Table, tablePath); status != kRunOk) return run.Fail(status, tablePath);
-    dos::FILE* report = dos::fopen(run.ReportPath, "a+");
+    dos::FILE* report = dos::fopen(run.WritingPath, "a+");
     if (!report) return run.Fail(kCannotWrite, run.ReportPath);
     dos::FILE* file = dos::fopen(readPath, "rt");
     if (!file) {
@@ -90,7 +91,7 @@ int CompareConfigFile(TComparisonRun& run, int section, const char* currentPath,
     if (section != 0) SetStatus(run.Dialog.SecondStatusLine, file.ForwardStatus);
     if (sameTime) {
         // Not written since the backup: no line is compared, whatever the lines hold.
-        dos::FILE* report = dos::fopen(run.ReportPath, "a+");
+        dos::FILE* report = dos::fopen(run.WritingPath, "a+");
         if (!report) return run.Fail(kCannotWrite, run.ReportPath);
         WriteSectionStart(report, section, file);
         dos::fputs(kSameTimeNote, report);
@@ -109,6 +110,14 @@ int CompareConfigFile(TComparisonRun& run, int section, const char* currentPath,
         dos::fputs(file.ReverseNote, report);
         dos::fputs(kPassDivider, report);
     });
+}
+
+// The whole report on the disk before it takes the report's name.
+bool CommitReport(const char* path) {
+    dos::FILE* report = dos::fopen(path, "a+");
+    if (!report) return false;
+    bool committed = dos::_commit(dos::fileno(report)) == 0;
+    return dos::fclose(report) == 0 && committed;
 }
 
 void ShowRunFailure(int status, const char* path) {
@@ -139,20 +148,23 @@ void RunComparison(TCompareFilesDialog& dialog, owl::RTMessage msg) {
     if (owl::NotifyCode(msg) != BN_CLICKED) return;
     CutAtBackslashDot(BackupDirectory);
 
-    // Paths that do not fit are left empty, and an empty path is never found: a directory
-    // too long for a name fails the check of that name.
     char currentPaths[kConfigFileCount][kPathBufferSize], copyPaths[kConfigFileCount][kPathBufferSize];
     char windowsListing[kPathBufferSize], systemListing[kPathBufferSize];
     char windowsPattern[kPathBufferSize], systemPattern[kPathBufferSize];
     std::strcpy(currentPaths[0], "c:\\autoexec.bat");
     std::strcpy(currentPaths[1], "c:\\config.sys");
-    BuildPath(currentPaths[2], WindowsDirectory, kConfigFiles[2].CurrentName);
-    BuildPath(currentPaths[3], WindowsDirectory, kConfigFiles[3].CurrentName);
-    for (int i = 0; i < kConfigFileCount; ++i) BuildPath(copyPaths[i], BackupDirectory, kConfigFiles[i].CopyName);
-    BuildPath(windowsListing, BackupDirectory, kWindowsListing);
-    BuildPath(systemListing, BackupDirectory, kSystemListing);
-    BuildPath(windowsPattern, WindowsDirectory, "\\*.*");
-    BuildPath(systemPattern, WindowsDirectory, "\\system\\*.*");
+    bool fits = BuildPath(currentPaths[2], WindowsDirectory, kConfigFiles[2].CurrentName) &&
+                BuildPath(currentPaths[3], WindowsDirectory, kConfigFiles[3].CurrentName) &&
+                BuildPath(windowsPattern, WindowsDirectory, "\\*.*") &&
+                BuildPath(systemPattern, WindowsDirectory, "\\system\\*.*");
+    for (int i = 0; i < kConfigFileCount; ++i) fits = BuildPath(copyPaths[i], BackupDirectory, kConfigFiles[i].CopyName) && fits;
+    fits = BuildPath(windowsListing, BackupDirectory, kWindowsListing) && fits;
+    fits = BuildPath(systemListing, BackupDirectory, kSystemListing) && fits;
+    char reportPath[kPathBufferSize];
+    if (!fits || !BuildComparePath(reportPath)) {
+        ShowPathTooLong();
+        return;
+    }
 
     const TPresenceCheck checks[] = {
         {copyPaths[0],
@@ -186,9 +198,13 @@ void RunComparison(TCompareFilesDialog& dialog, owl::RTMessage msg) {
         }
     }
 
-    char reportPath[kPathBufferSize];
-    dos::FILE* report = BuildComparePath(reportPath) ? dos::fopen(reportPath, "wt") : nullptr;
+    // The report is written under a name of its own and takes the report's name only once it
+    // is whole: a run that fails or dies leaves the previous report, if any, as it was.
+    dos::FileReplacement replacement;
+    const std::string writingPath = replacement.Add(reportPath);
+    dos::FILE* report = !writingPath.empty() && replacement.Begin() ? dos::fopen(writingPath.c_str(), "wt") : nullptr;
     if (!report) {
+        replacement.Abandon();
         MessageBeep(MB_ICONASTERISK);
         MessageBox(nullptr,
                    "Couldn't create COMPARE file.\n Make sure you have specified the correct backup directory, and "
@@ -199,10 +215,10 @@ void RunComparison(TCompareFilesDialog& dialog, owl::RTMessage msg) {
     dos::fclose(report);
 
     TLineTable table;
-    TComparisonRun run{dialog, table, reportPath};
+    TComparisonRun run{dialog, table, reportPath, writingPath.c_str()};
     auto abandon = [&](int status) {
         // Half a report must not pass for a whole one.
-        dos::remove(reportPath);
+        replacement.Abandon();
         ShowRunFailure(status, run.FailedPath);
     };
     int sameTime[kConfigFileCount];
@@ -228,6 +244,8 @@ void RunComparison(TCompareFilesDialog& dialog, owl::RTMessage msg) {
     table.Clear();
     SetCursor(previousCursor);
     if (status != kRunOk) return abandon(status);
+    if (!CommitReport(writingPath.c_str()) || !replacement.Commit()) return abandon(run.Fail(kCannotWrite, reportPath));
+    if (!replacement.Finish()) return ShowRunFailure(kCannotWrite, reportPath);
 
     dialog.Complete(msg);
     MessageBeep(MB_ICONASTERISK);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "backup_set.h"
 #include "dos.h"
 #include "varnock_ids.h"
 
@@ -27,7 +28,13 @@ void TListFilesDialog::SetupWindow() {
 
     char pattern[kPathBufferSize];
     dos::find_t found;
-    if (!BuildPath(pattern, ViewerPath, "\\*.vrc") || dos::_dos_findfirst(pattern, dos::_A_NORMAL, &found) != 0) {
+    if (!BuildPath(pattern, ViewerPath, "\\*.vrc")) {
+        // Not the same as a directory without reports: say so.
+        ShowPathTooLong();
+        NoCompareFilesFlag = 1;
+        return;
+    }
+    if (dos::_dos_findfirst(pattern, dos::_A_NORMAL, &found) != 0) {
         NoCompareFilesFlag = 1;
         return;
     }

@@ -1,5 +1,6 @@
 # Sourced by the optimizer scenarios' setup and check: a WIN.INI and a SYSTEM.INI with lines
-# to clean, an earlier WIN.BAK, and the files as cleaning must leave them. Bytes above 0x7F
+# to clean, Restore's WIN.BAK (which the optimizer never touches), an earlier WIN.OBK of the
+# optimizer's own, and the files as cleaning must leave them. Bytes above 0x7F
 # are code page 1252 (0xE9 e acute, 0x80 the euro sign).
 W=$C/WINDOWS
 F=$M/fixture
@@ -26,23 +27,26 @@ write_fixture() {
     > "$F/SYSTEM.INI"
   printf '[boot]\r\nshell=progman.exe\r\ndrivers=mmsystem.dll\r\n[386Enh]\r\ndevice=*vpicd\r\n' > "$F/SYSTEM.CLEANED"
   printf 'an earlier WIN.BAK\r\n' > "$F/WIN.BAK"
-  cp "$F/WIN.INI" "$F/SYSTEM.INI" "$F/WIN.BAK" "$W/"
-  rm -f "$W/SYSTEM.BAK"
+  printf 'an earlier WIN.OBK\r\n' > "$F/WIN.OBK"
+  cp "$F/WIN.INI" "$F/SYSTEM.INI" "$F/WIN.BAK" "$F/WIN.OBK" "$W/"
+  rm -f "$W/SYSTEM.BAK" "$W/SYSTEM.OBK"
 }
 
 same() { cmp "$1" "$2" || { echo "$2 differs from $1"; return 1; }; }
 
 no_leftovers() {
-  for name in WIN.\$\$\$ SYSTEM.\$\$\$ WIN.BA\$ SYSTEM.BA\$; do
-    [ ! -e "$W/$name" ] || { echo "$name was left in the Windows directory"; return 1; }
-  done
+  local left
+  left=$(find "$C" -iname '*.$r?' -o -iname 'replace?.jr?')
+  [ -z "$left" ] || { echo "left behind: $left"; return 1; }
 }
 
 check_cleaned() {
   same "$F/WIN.CLEANED" "$W/WIN.INI"
   same "$F/SYSTEM.CLEANED" "$W/SYSTEM.INI"
-  same "$F/WIN.INI" "$W/WIN.BAK"
-  same "$F/SYSTEM.INI" "$W/SYSTEM.BAK"
+  same "$F/WIN.INI" "$W/WIN.OBK"
+  same "$F/SYSTEM.INI" "$W/SYSTEM.OBK"
+  same "$F/WIN.BAK" "$W/WIN.BAK"
+  [ ! -e "$W/SYSTEM.BAK" ] || { echo "SYSTEM.BAK was made"; return 1; }
   no_leftovers
 }
 
@@ -50,6 +54,8 @@ check_untouched() {
   same "$F/WIN.INI" "$W/WIN.INI"
   same "$F/SYSTEM.INI" "$W/SYSTEM.INI"
   same "$F/WIN.BAK" "$W/WIN.BAK"
+  same "$F/WIN.OBK" "$W/WIN.OBK"
   [ ! -e "$W/SYSTEM.BAK" ] || { echo "SYSTEM.BAK was made"; return 1; }
+  [ ! -e "$W/SYSTEM.OBK" ] || { echo "SYSTEM.OBK was made"; return 1; }
   no_leftovers
 }

@@ -24,8 +24,8 @@ cases=(
   'commit-system-listing|commit:C:\VARNOCK\SYSDIR.VRN|C:\VARNOCK\sysdir.vrb|yes'
   'write-system-listing-line|write:C:\VARNOCK\SYSDIR.VRN@3|C:\VARNOCK\sysdir.vrb|yes'
   # The journal that names the new files, before the first and after the last is written.
-  'begin-journal|open-write:C:\VARNOCK\VARNOCK.JR$|c:\autoexec.bat|yes'
-  'commit-journal|open-write:C:\VARNOCK\VARNOCK.JR$@2|C:\VARNOCK\sysdir.vrb|yes'
+  'begin-journal|open-write:C:\REPLACE0.JR$|c:\autoexec.bat|yes'
+  'commit-journal|open-write:C:\REPLACE0.JR$@2|C:\VARNOCK\sysdir.vrb|yes'
   'no-set-copy-system|copy:C:\WINDOWS\SYSTEM.INI|C:\WINDOWS\system.ini|no'
   'no-set-write-system-listing|write:C:\VARNOCK\SYSDIR.VRN|C:\VARNOCK\sysdir.vrb|no'
   'read-only-config-copy||c:\config.sys|make_previous_set; setfattr -n user.DOSATTRIB -v "\"0x21\"" "$C/VARNOCK/CONFIG.VRB"'

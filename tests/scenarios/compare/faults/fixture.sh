@@ -10,12 +10,16 @@ make_changed_machine() {
   printf '[sb16]\r\nport=220\r\n' >> "$W/WIN.INI"
   printf 'wave=sb16snd.drv\r\n' >> "$W/SYSTEM.INI"
   written_later "$C/AUTOEXEC.BAT" "$C/CONFIG.SYS" "$W/WIN.INI" "$W/SYSTEM.INI"
+  printf 'an earlier report\r\n' > "$C/VARNOCK/COMPARE.VRC"
   mkdir -p "$M/set"
-  cp -p "$C"/VARNOCK/*.VRB "$M/set/"
+  cp -p "$C"/VARNOCK/*.VRB "$C/VARNOCK/COMPARE.VRC" "$M/set/"
 }
 
-# After a run that stopped, no report is left to pass for a whole one, and the set is as it was.
+# After a run that stopped, no report is left to pass for a whole one: the earlier report is as
+# it was, the set too, and no holding file or journal is left (by the next start at the latest).
 check_no_report() {
-  [ -z "$(find "$C" -iname '*.vrc')" ]
-  for f in "$M"/set/*.VRB; do cmp "$f" "$C/VARNOCK/${f##*/}"; done
+  [ "$(find "$C" -iname '*.vrc')" = "$C/VARNOCK/COMPARE.VRC" ]
+  for f in "$M"/set/*; do cmp "$f" "$C/VARNOCK/${f##*/}"; done
+  "$BUILD/bin/win" --machine "$M" --display headless --no-shell --script /dev/null > /dev/null
+  [ -z "$(find "$C" -iname '*.$r?' -o -iname 'replace?.jr?')" ]
 }

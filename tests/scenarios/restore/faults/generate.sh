@@ -27,8 +27,8 @@ cases=(
   'write-config|write:C:\CONFIG.VRN|C:\VARNOCK\config.vrb'
   'commit-system|commit:C:\WINDOWS\SYSTEM.VRN|C:\VARNOCK\system.vrb'
   # The journal that names the new files, before the first and after the last is written.
-  'begin-journal|open-write:C:\VARNOCK\VARNOCK.JR$|autoexec.bat'
-  'commit-journal|open-write:C:\VARNOCK\VARNOCK.JR$@2|C:\VARNOCK\system.vrb'
+  'begin-journal|open-write:C:\REPLACE0.JR$|autoexec.bat'
+  'commit-journal|open-write:C:\REPLACE0.JR$@2|C:\VARNOCK\system.vrb'
 )
 
 for row in "${cases[@]}"; do
