@@ -10,6 +10,7 @@
 
 #include "dos/fault_injection.h"
 #include "dos/machine.h"
+#include "user/screen.h"
 #include "dos/service_hook.h"
 #include "kernel/module.h"
 #include "kernel/session_folder.h"
@@ -47,6 +48,7 @@ std::string BootSession(const std::filesystem::path& machineDir) {
     std::string error;
     g_machine = dos::Machine::Open(machineDir, &error);
     if (!g_machine) return error.empty() ? "not a machine: " + machineDir.string() : error;
+    if (std::string problem = ReadScreenSize(machineDir / "machine.ini"); !problem.empty()) return problem;
 
     auto lockPath = machineDir / ".session.lock";
     // Not through a link: the machine folder may come from anyone.

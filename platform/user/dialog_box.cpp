@@ -11,6 +11,7 @@
 #include "user/messages_internal.h"
 #include "user/window.h"
 #include "user/window_class.h"
+#include "user/window_manager.h"
 
 namespace plat {
 
@@ -173,6 +174,7 @@ void EndDialog(HWND hwnd, int result) {
     window->visible = false;
     if (window->owner && window->dialog->ownerDisabledByDialog) EnableWindow(window->owner, TRUE);
     ScreenChanged();
+    ActivateAnotherIfLost();
     if (window->task) TheScheduler().Wake(window->task);
 }
 

@@ -9,13 +9,12 @@
 #include "kernel/session.h"
 #include "user/dialog_internal.h"
 #include "user/messages_internal.h"
+#include "user/screen.h"
 #include "user/window.h"
 
 namespace plat {
 
 namespace {
-constexpr int kScreenWidthUnits = 640 * 4 / 6;
-constexpr int kScreenHeightUnits = 480 * 8 / 13;
 constexpr uint16_t kTextId = 0xFFFF;
 constexpr uint16_t kIconId = 0xFFFE;
 constexpr int kMaxLineChars = 64;
@@ -115,9 +114,11 @@ int MessageBox(HWND owner, LPCSTR textIn, LPCSTR captionIn, UINT style) {
                             static_cast<uint32_t>(WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON))});
         x += buttonW + gap;
     }
+    // Centred on the screen, in dialog units.
+    const int screenWidthUnits = ScreenWidth() * 4 / 6, screenHeightUnits = ScreenHeight() * 8 / 13;
     res::DialogTemplate box{"", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN,
-                            static_cast<int16_t>((kScreenWidthUnits - width) / 2),
-                            static_cast<int16_t>((kScreenHeightUnits - height) / 2), static_cast<int16_t>(width),
+                            static_cast<int16_t>((screenWidthUnits - width) / 2),
+                            static_cast<int16_t>((screenHeightUnits - height) / 2), static_cast<int16_t>(width),
                             static_cast<int16_t>(height), caption.c_str(), "", 8, "MS Sans Serif",
                             controls.data(), controls.size()};
 

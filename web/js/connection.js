@@ -3,6 +3,8 @@
 // screen with a version number; the newest one wins.
 
 const RETRY_AFTER_MS = 1000;
+// How often an ended page tries its address again, to come back when a session serves it.
+const COME_BACK_EVERY_MS = 2000;
 
 export class Connection {
   constructor(onState, onLost) {
@@ -116,5 +118,20 @@ export class Connection {
     if (this.ended) return;
     this.ended = true;
     this.onLost(message);
+    this.comeBack();
+  }
+
+  // Tries the address again until a session serves it (win started again on the same machine
+  // and port keeps its token), then loads the page afresh. The session that ended is let go
+  // first: its server answers for a moment after its last screen.
+  async comeBack() {
+    let gone = false;
+    for (;;) {
+      await new Promise((resolve) => setTimeout(resolve, COME_BACK_EVERY_MS));
+      const answers = await this.reachable();
+      if (!answers) gone = true;
+      else if (gone) break;
+    }
+    location.reload();
   }
 }
