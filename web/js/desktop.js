@@ -52,7 +52,8 @@ export class Desktop {
     window.addEventListener('resize', () => this.fit());
     // Texts are centred at whole pixels by their measured widths: once the page's own font is
     // in, they are measured and placed again.
-    document.fonts?.ready.then(() => {
+    const faces = ['11px', 'bold 11px'].map((font) => document.fonts?.load(`${font} "Pixel MS Sans Serif"`));
+    Promise.allSettled(faces).then(() => {
       forgetTextWidths();
       this.redraw();
     });

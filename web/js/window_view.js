@@ -82,6 +82,15 @@ export class TopLevelView extends View {
     frame.addEventListener('pointermove', (event) => this.dragFrame(event));
     frame.addEventListener('pointerup', (event) => this.releaseFrame(event));
     frame.addEventListener('lostpointercapture', () => this.cancelDrag());
+    // A double-click on the caption maximizes or restores the window; on an icon it opens it.
+    frame.addEventListener('dblclick', (event) => {
+      // The press has captured the pointer: the zone is the one it was made on.
+      const zone = this.pressZone;
+      if (event.button !== 0 || !this.takesInput || (zone !== 'caption' && zone !== 'icon')) return;
+      this.desktop.closeMenu();
+      const at = this.desktop.toScreen(event);
+      this.desktop.send({ action: 'ncmouse', window: this.handle, x: Math.round(at.x), y: Math.round(at.y), double: true });
+    });
     return frame;
   }
 
@@ -266,7 +275,7 @@ export class TopLevelView extends View {
     const r = box.getBoundingClientRect();
     if (event.clientX < r.left || event.clientX >= r.right || event.clientY < r.top || event.clientY >= r.bottom) return;
     const at = this.desktop.toScreen({ clientX: r.left + r.width / 2, clientY: r.top + r.height / 2 });
-    this.desktop.send({ action: 'ncmouse', window: this.handle, x: at.x, y: at.y });
+    this.desktop.send({ action: 'ncmouse', window: this.handle, x: Math.floor(at.x), y: Math.floor(at.y) });
   }
 
   // What a press at a point of the frame is: 'caption', a sizing edge ('left', 'top-right', ...),
@@ -295,18 +304,13 @@ export class TopLevelView extends View {
   pressFrame(event) {
     if (event.button !== 0 || !this.takesInput || this.desktop.tracking) return;
     const zone = this.frameZone(event);
+    this.pressZone = zone;
     if (!zone) return;
     event.preventDefault();
     const at = this.desktop.toScreen(event);
-    if (event.detail >= 2 && (zone === 'caption' || zone === 'icon')) {
-      this.desktop.closeMenu();
-      this.desktop.send({ action: 'ncmouse', window: this.handle, x: at.x, y: at.y, double: true });
-      return;
-    }
-    if (zone === 'caption' && this.data.maximized) {
-      if (this.desktop.active !== this.handle) this.desktop.send({ action: 'activate', window: this.handle });
-      return;
-    }
+    // The press activates the window at once, as on Windows; a drag moves it when let go.
+    if (this.desktop.active !== this.handle) this.desktop.send({ action: 'activate', window: this.handle });
+    if (zone === 'caption' && this.data.maximized) return;
     this.el.setPointerCapture(event.pointerId);
     this.drag = { zone, start: at, from: this.outerRect(), moved: false };
   }
@@ -339,10 +343,7 @@ export class TopLevelView extends View {
       });
     } else if (drag.zone === 'icon') {
       // A click on an icon opens its system menu, as on Windows 3.1.
-      if (this.desktop.active !== this.handle) this.desktop.send({ action: 'activate', window: this.handle });
       this.openSystemMenu(this.iconView);
-    } else if (this.desktop.active !== this.handle) {
-      this.desktop.send({ action: 'activate', window: this.handle });
     }
     event.stopPropagation();
   }
