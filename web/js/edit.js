@@ -130,15 +130,15 @@ export class Edit extends View {
     this.shownSelection = selection;
     if (this.field.value !== text) {
       const caret = this.field.selectionStart;
-      // A text that the program set (not what the person typed) shows from its top, as
-      // WM_SETTEXT leaves an edit control.
-      const fromProgram = fromSnapshot && document.activeElement !== this.field;
+      // A text that the program set (typing is not on its way) shows from its top, as
+      // WM_SETTEXT leaves a multiline edit control.
+      const fromProgram = fromSnapshot && this.multiline;
       this.field.value = text;
       if (fromProgram) {
         this.field.scrollTop = 0;
         this.field.scrollLeft = 0;
       }
-      if (document.activeElement === this.field) {
+      if (document.activeElement === this.field && !fromProgram) {
         const at = Math.min(caret ?? text.length, text.length);
         this.field.setSelectionRange(at, at);
       }
