@@ -39,9 +39,27 @@ void Record(std::string_view line) {
     for (auto* listener : g_listeners) listener->OnEvent(line);
 }
 
+namespace {
+// Batches open on this thread, and whether the screen changed within them.
+thread_local int t_batches = 0;
+thread_local bool t_changedInBatch = false;
+}  // namespace
+
 void ScreenChanged() {
     if (Task* task = CurrentTask()) ++task->activity;
+    if (t_batches > 0) {
+        t_changedInBatch = true;
+        return;
+    }
     for (auto* listener : g_listeners) listener->OnScreenChanged();
+}
+
+ScreenChangeBatch::ScreenChangeBatch() { ++t_batches; }
+
+ScreenChangeBatch::~ScreenChangeBatch() {
+    if (--t_batches > 0 || !t_changedInBatch) return;
+    t_changedInBatch = false;
+    ScreenChanged();
 }
 
 std::string BootSession(const std::filesystem::path& machineDir) {

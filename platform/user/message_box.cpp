@@ -133,20 +133,25 @@ int MessageBox(HWND owner, LPCSTR textIn, LPCSTR captionIn, UINT style) {
     } else if (ownerTop && IsWindowEnabled(ownerTop)) {
         disabled.push_back(ownerTop);
     }
-    for (HWND hwnd : disabled) EnableWindow(hwnd, FALSE);
-
     HWND previousFocus = FocusWindow();
-    HWND hwnd = CreateDialogFromTemplate(nullptr, box, ownerTop, MessageBoxProc, 0, true, "");
-    int result = IDCANCEL;
-    if (hwnd) {
-        Window* window = FindWindowRecord(hwnd);
-        window->dialog->isMessageBox = true;
-        window->dialog->messageBoxStyle = style;
-        window->dialog->ownerDisabledByDialog =
-            ownerTop && std::find(disabled.begin(), disabled.end(), ownerTop) != disabled.end();
-        if (HWND button = GetDlgItem(hwnd, buttons[defaultIndex].id)) SetFocus(button);
-        result = RunModalLoop(hwnd);
+    HWND hwnd = nullptr;
+    {
+        // The box comes up as one change of the screen.
+        ScreenChangeBatch batch;
+        for (HWND h : disabled) EnableWindow(h, FALSE);
+        hwnd = CreateDialogFromTemplate(nullptr, box, ownerTop, MessageBoxProc, 0, true, "");
+        if (hwnd) {
+            Window* window = FindWindowRecord(hwnd);
+            window->dialog->isMessageBox = true;
+            window->dialog->messageBoxStyle = style;
+            window->dialog->ownerDisabledByDialog =
+                ownerTop && std::find(disabled.begin(), disabled.end(), ownerTop) != disabled.end();
+            if (HWND button = GetDlgItem(hwnd, buttons[defaultIndex].id)) SetFocus(button);
+        }
     }
+    int result = IDCANCEL;
+    if (hwnd) result = RunModalLoop(hwnd);
+    ScreenChangeBatch batch;
     for (HWND h : disabled) EnableWindow(h, TRUE);
     if (hwnd) DestroyWindow(hwnd);
     if (IsWindow(previousFocus)) SetFocus(previousFocus);
