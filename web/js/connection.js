@@ -122,15 +122,17 @@ export class Connection {
   }
 
   // Tries the address again until a session serves it (win started again on the same machine
-  // and port keeps its token), then loads the page afresh. The session that ended is let go
-  // first: its server answers for a moment after its last screen.
+  // and port keeps its token), then loads the page afresh. The session that ended answers for
+  // a moment after its last screen, which says so: only a screen of a live session counts.
   async comeBack() {
-    let gone = false;
     for (;;) {
       await new Promise((resolve) => setTimeout(resolve, COME_BACK_EVERY_MS));
-      const answers = await this.reachable();
-      if (!answers) gone = true;
-      else if (gone) break;
+      try {
+        const response = await fetch(`api/state?since=0&client=${this.id}`, { cache: 'no-store' });
+        if (response.ok && !(await response.json()).ended) break;
+      } catch {
+        // Not served yet.
+      }
     }
     location.reload();
   }
