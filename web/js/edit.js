@@ -34,10 +34,11 @@ export class Edit extends View {
     this.field.addEventListener('input', () => this.typed());
     // A click into the field gives the program's focus to the control, as the mouse does.
     // Where the click put the caret goes with it, once the browser has put it there.
+    // (The button may come up outside the field, after a drag that selects.)
     this.field.addEventListener('mousedown', () => {
       this.clicking = true;
+      document.addEventListener('mouseup', () => this.clicked(), { once: true });
     });
-    this.field.addEventListener('mouseup', () => this.clicked());
     this.bars = new ControlBars(this, LINE_HEIGHT);
     box.append(this.field);
     return box;
