@@ -211,6 +211,20 @@ describe('Notepad beside Program Manager', () => {
     await boxBecomes(notepad, before);
   });
 
+  test("Alt+Space opens the system menu, whose Move moves the window with the arrow keys", async () => {
+    const before = await box(notepad);
+    await notepad.locator('textarea').click();
+    await page.keyboard.press('Alt+Space');
+    const menu = page.locator('.menu:not([hidden])');
+    await menu.waitFor();
+    assert.deepEqual(await menu.locator('.item:not(.grayed) .text').allTextContents(), ['Move', 'Size', 'Minimize', 'Maximize', 'Close']);
+    await page.keyboard.press('m');
+    await page.locator('.track-outline:not([hidden])').waitFor();
+    for (const key of ['ArrowRight', 'ArrowRight', 'ArrowDown']) await page.keyboard.press(key);
+    await page.keyboard.press('Enter');
+    await boxBecomes(notepad, [before[0] + 16, before[1] + 8, before[2], before[3]]);
+  });
+
   test('Alt+F opens the File menu, and a letter of the question answers it', async () => {
     await notepad.locator('textarea').click();
     await page.keyboard.press('Alt+f');
