@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "display/text_encoding.h"
 #include "user/controls/edit_data.h"
@@ -74,9 +76,86 @@ bool TypeIntoLines(plat::Window* window, const json& input, const std::string& t
     return plat::input::TypeLines(window->handle, static_cast<std::size_t>(first), static_cast<std::size_t>(count), text);
 }
 
+int Integer(const json& input, const char* name, int low, int high) {
+    auto it = input.find(name);
+    if (it == input.end() || !it->is_number_integer()) throw Malformed{std::string("needs ") + name};
+    auto value = it->get<std::int64_t>();
+    if (value < low || value > high) throw Malformed{std::string(name) + " out of range"};
+    return static_cast<int>(value);
+}
+
+// An outline dragged on the screen: [left, top, width, height], frame included.
+std::optional<RECT> Outline(const json& input) {
+    auto it = input.find("outline");
+    if (it == input.end()) return std::nullopt;
+    if (!it->is_array() || it->size() != 4) throw Malformed{"outline is [left, top, width, height]"};
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!(*it)[i].is_number_integer()) throw Malformed{"outline is [left, top, width, height]"};
+        auto n = (*it)[i].get<std::int64_t>();
+        if (n < -32768 || n > 32767) throw Malformed{"outline out of range"};
+        v[i] = static_cast<int>(n);
+    }
+    if (v[2] < 0 || v[3] < 0) throw Malformed{"outline out of range"};
+    return RECT{v[0], v[1], v[0] + v[2], v[1] + v[3]};
+}
+
+std::optional<UINT> SystemCommandOf(const std::string& name) {
+    if (name == "move") return SC_MOVE;
+    if (name == "size") return SC_SIZE;
+    if (name == "minimize") return SC_MINIMIZE;
+    if (name == "maximize") return SC_MAXIMIZE;
+    if (name == "restore") return SC_RESTORE;
+    if (name == "close") return SC_CLOSE;
+    return std::nullopt;
+}
+
 bool Perform(const std::string& action, plat::Window* window, const json& input) {
     if (action == "click") return window && IsClass(*window, {"BUTTON"}) && plat::input::Click(window->handle);
-    if (action == "focus") return window && IsClass(*window, {"EDIT", "COMBOBOX"}) && plat::input::Focus(window->handle);
+    if (action == "focus") {
+        std::optional<std::pair<int, int>> caret;
+        if (auto it = input.find("caret"); it != input.end()) {
+            if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number_unsigned() || !(*it)[1].is_number_unsigned() ||
+                (*it)[0].get<std::uint64_t>() > 0x7FFFFFFF || (*it)[1].get<std::uint64_t>() > 0x7FFFFFFF)
+                throw Malformed{"caret is [start, end]"};
+            caret = std::pair<int, int>((*it)[0].get<int>(), (*it)[1].get<int>());
+        }
+        return window && IsClass(*window, {"EDIT", "COMBOBOX"}) &&
+               plat::input::Focus(window->handle, caret ? &*caret : nullptr);
+    }
+    if (action == "ncmouse") {
+        int x = Integer(input, "x", -32768, 32767), y = Integer(input, "y", -32768, 32767);
+        auto doubleClick = input.find("double");
+        if (doubleClick != input.end() && !doubleClick->is_boolean()) throw Malformed{"double must be true or false"};
+        auto outline = Outline(input);
+        return window && !window->IsChild() &&
+               plat::input::NonClientMouse(window->handle, x, y, doubleClick != input.end() && doubleClick->get<bool>(),
+                                           outline ? &*outline : nullptr);
+    }
+    if (action == "syscommand") {
+        auto name = input.find("command");
+        if (name == input.end() || !name->is_string()) throw Malformed{"syscommand needs a command"};
+        auto command = SystemCommandOf(name->get<std::string>());
+        if (!command) throw Malformed{"no such system command"};
+        auto outline = Outline(input);
+        return window && !window->IsChild() && plat::input::SystemCommand(window->handle, *command, outline ? &*outline : nullptr);
+    }
+    if (action == "scroll") {
+        auto bar = input.find("bar");
+        if (bar == input.end() || !bar->is_string() || (*bar != "vert" && *bar != "horz")) throw Malformed{"bar is vert or horz"};
+        int code = Integer(input, "code", SB_LINEUP, SB_BOTTOM);
+        int position = input.contains("position") ? Integer(input, "position", -32768, 32767) : 0;
+        return window && plat::input::Scroll(window->handle, *bar == "vert", code, position);
+    }
+    if (action == "char") {
+        auto text = input.find("char");
+        if (text == input.end() || !text->is_string()) throw Malformed{"char needs a character"};
+        std::string ansi = TypedTextToAnsi(text->get<std::string>());
+        if (ansi.size() != 1) throw Malformed{"char is one character"};
+        auto alt = input.find("alt");
+        if (alt != input.end() && !alt->is_boolean()) throw Malformed{"alt must be true or false"};
+        return window && !window->IsChild() && plat::input::Character(window->handle, ansi[0], alt != input.end() && alt->get<bool>());
+    }
     if (action == "type") {
         auto text = input.find("text");
         if (text == input.end() || !text->is_string()) throw Malformed{"type needs a text"};

@@ -8,7 +8,11 @@
 #include "user/dialog_units.h"
 #include "user/menu.h"
 #include "user/messages_internal.h"
+#include "user/input.h"
+#include "user/screen.h"
 #include "user/window.h"
+#include "user/window_class.h"
+#include "user/window_manager.h"
 #include "web_long_text.h"
 #include "web_printed.h"
 
@@ -82,6 +86,15 @@ void AddClassState(plat::Window& window, json& out) {
     }
 }
 
+// The range and thumb of the scroll bars that a window shows: "vbar" and "hbar" as
+// [min, max, pos]. Edit controls and list boxes scroll in the page, which draws their bars.
+void AddScrollBars(const plat::Window& window, json& out) {
+    if (window.className == "EDIT" || window.className == "LISTBOX") return;
+    if (plat::VerticalBarWidth(window)) out["vbar"] = {window.vertical.min, window.vertical.max, window.vertical.pos};
+    if (plat::HorizontalBarHeight(window))
+        out["hbar"] = {window.horizontal.min, window.horizontal.max, window.horizontal.pos};
+}
+
 json ControlJson(plat::Window& window) {
     json out{{"handle", HandleNumber(window.handle)},
              {"class", window.className},
@@ -91,6 +104,7 @@ json ControlJson(plat::Window& window) {
              {"rect", RectJson(window.rect)},
              {"enabled", window.enabled}};
     AddClassState(window, out);
+    if (window.IsChild()) AddScrollBars(window, out);
     if (!window.painting.empty()) out["painting"] = PaintingJson(window);
     json children = json::array();
     for (HWND child : window.children) {
@@ -119,6 +133,21 @@ json TopLevelJson(plat::Window& window) {
     plat::FrameMetrics frame = plat::FrameOf(window.style);
     out["name"] = plat::AnsiToUtf8(plat::TranscriptName(window));
     out["frame"] = {{"border", frame.border}, {"caption", frame.caption}, {"menu", plat::MenuBarHeight(window)}};
+    if (int bar = plat::VerticalBarWidth(window)) out["frame"]["vscroll"] = bar;
+    if (int bar = plat::HorizontalBarHeight(window)) out["frame"]["hscroll"] = bar;
+    AddScrollBars(window, out);
+    if (window.minimized) {
+        out["minimized"] = true;
+        out["iconAt"] = {window.iconAt.x, window.iconAt.y};
+    }
+    if (plat::ShowsHourglass(window.handle)) out["busy"] = true;
+    // The commands that the system menu offers now, a bit each: Restore, Move, Size, Minimize,
+    // Maximize, Close.
+    static constexpr UINT kCommands[] = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE};
+    int offered = 0;
+    for (std::size_t i = 0; i < std::size(kCommands); ++i)
+        if (plat::input::SystemCommandAllowed(window.handle, kCommands[i])) offered |= 1 << i;
+    out["commands"] = offered;
     if (plat::MenuBarHeight(window)) out["menu"] = MenuJson(window.menu);
     if (window.maximized) out["maximized"] = true;
     out["owner"] = HandleNumber(window.owner);
@@ -140,6 +169,11 @@ const res::IconResource* StaticIcon(HWND hwnd) {
         return entry < items.size() && items[entry] ? plat::IconData(reinterpret_cast<HICON>(items[entry])) : nullptr;
     }
     plat::Window* window = plat::FindWindowRecord(hwnd);
+    if (window && !window->IsChild()) {
+        // A top-level window's icon is its class's, which it shows when minimized.
+        const plat::WindowClass* cls = plat::FindWindowClass(window->className.c_str(), window->instance);
+        return cls && cls->info.hIcon ? plat::IconData(cls->info.hIcon) : nullptr;
+    }
     if (!window || !IsIconStatic(*window)) return nullptr;
     if (auto slot = window->slots.find(kStaticIconSlot); slot != window->slots.end() && slot->second)
         if (const res::IconResource* icon = plat::IconData(reinterpret_cast<HICON>(slot->second))) return icon;
@@ -156,11 +190,11 @@ json ScreenSnapshot(const ScreenWatch& watch) {
     }
     json beeps = json::array();
     for (const Beep& beep : watch.RecentBeeps()) beeps.push_back({{"sequence", beep.sequence}, {"type", beep.type}});
-    plat::Window* active = plat::Windows().Active();
     return {{"version", watch.Version()},
+            {"screen", {plat::ScreenWidth(), plat::ScreenHeight()}},
             {"ended", watch.Ended()},
             {"cursor", plat::CursorShape()},
-            {"active", active ? HandleNumber(active->handle) : 0},
+            {"active", HandleNumber(plat::ActiveWindow())},
             {"focus", HandleNumber(plat::FocusWindow())},
             {"beeps", std::move(beeps)},
             {"printed", PrintedJson()},

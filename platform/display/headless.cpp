@@ -7,10 +7,12 @@
 #include "kernel/programs.h"
 #include "kernel/scheduler.h"
 #include "user/controls/listbox_data.h"
+#include "user/dialog_units.h"
 #include "user/input.h"
 #include "user/menu.h"
 #include "user/messages_internal.h"
 #include "user/window.h"
+#include "user/window_manager.h"
 
 namespace plat {
 
@@ -166,6 +168,52 @@ void Perform(const ScriptCommand& command, std::ostream& out, std::unique_lock<s
     }
     case ScriptVerb::Wait:
         return;
+    case ScriptVerb::Minimize:
+    case ScriptVerb::Maximize:
+    case ScriptVerb::Restore: {
+        // The caption's boxes (the system menu's commands): what the style and state allow.
+        UINT sc = command.verb == ScriptVerb::Minimize ? SC_MINIMIZE : command.verb == ScriptVerb::Maximize ? SC_MAXIMIZE : SC_RESTORE;
+        if (!input::SystemCommand(ActiveWindow().handle, sc))
+            throw CommandError{"the active window cannot " + command.echo};
+        return;
+    }
+    case ScriptVerb::Move:
+    case ScriptVerb::Size: {
+        // The mouse drags the caption (or the bottom-right corner) and lets go where the
+        // window's outline is at the place (or of the size) the command names.
+        Window& active = ActiveWindow();
+        RECT outer = OuterRect(active);
+        FrameMetrics frame = FrameOf(active.style);
+        POINT press = command.verb == ScriptVerb::Move
+                          ? POINT{(outer.left + outer.right) / 2, outer.top + frame.border + 2}
+                          : POINT{outer.right - 1, outer.bottom - 1};
+        RECT tracked = command.verb == ScriptVerb::Move
+                           ? RECT{command.x, command.y, command.x + outer.right - outer.left, command.y + outer.bottom - outer.top}
+                           : RECT{outer.left, outer.top, outer.left + command.x, outer.top + command.y};
+        if (command.verb == ScriptVerb::Size && !(active.style & WS_THICKFRAME))
+            throw CommandError{"the active window has no sizing border"};
+        if (command.verb == ScriptVerb::Move && frame.caption == 0 && !active.minimized)
+            throw CommandError{"the active window has no caption"};
+        input::NonClientMouse(active.handle, press.x, press.y, false, &tracked);
+        return;
+    }
+    case ScriptVerb::Scroll: {
+        Window& active = ActiveWindow();
+        if (!input::Scroll(active.handle, command.word == "vert", command.code, command.x))
+            throw CommandError{"the active window has no " + std::string(command.word == "vert" ? "vertical" : "horizontal") +
+                               " scroll bar"};
+        return;
+    }
+    case ScriptVerb::Activate: {
+        for (HWND hwnd : Windows().ZOrder()) {
+            Window* window = FindWindowRecord(hwnd);
+            if (window && window->visible && window->text == command.text) {
+                if (!input::Activate(hwnd)) throw CommandError{"the window " + QuoteAnsi(command.text) + " takes no input"};
+                return;
+            }
+        }
+        throw CommandError{"no window has the caption " + QuoteAnsi(command.text)};
+    }
     }
 }
 }  // namespace

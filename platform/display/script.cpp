@@ -44,7 +44,27 @@ const std::map<std::string, ScriptVerb, std::less<>> kVerbs = {
     {"select", ScriptVerb::Select}, {"dblclick", ScriptVerb::DoubleClick}, {"key", ScriptVerb::Key},
     {"close", ScriptVerb::Close}, {"menu", ScriptVerb::Menu},     {"text", ScriptVerb::Text},
     {"list", ScriptVerb::List},
-    {"windows", ScriptVerb::Windows}, {"wait", ScriptVerb::Wait}};
+    {"windows", ScriptVerb::Windows}, {"wait", ScriptVerb::Wait},
+    {"minimize", ScriptVerb::Minimize}, {"maximize", ScriptVerb::Maximize}, {"restore", ScriptVerb::Restore},
+    {"move", ScriptVerb::Move}, {"size", ScriptVerb::Size}, {"scroll", ScriptVerb::Scroll},
+    {"activate", ScriptVerb::Activate}};
+
+// A number of pixels, -32768 to 32767.
+bool ParseNumber(std::string_view word, int& value) {
+    bool negative = !word.empty() && word.front() == '-';
+    if (negative) word.remove_prefix(1);
+    if (word.empty() || word.size() > 5) return false;
+    value = 0;
+    for (char c : word) {
+        if (!isdigit(static_cast<unsigned char>(c))) return false;
+        value = value * 10 + (c - '0');
+    }
+    if (negative) value = -value;
+    return value >= -32768 && value <= 32767;
+}
+
+const std::map<std::string, int, std::less<>> kScrollCodes = {
+    {"lineup", 0}, {"linedown", 1}, {"pageup", 2}, {"pagedown", 3}, {"thumb", 4}, {"top", 6}, {"bottom", 7}};
 }  // namespace
 
 ParsedLine ParseScriptLine(const std::string& lineIn) {
@@ -121,6 +141,46 @@ ParsedLine ParseScriptLine(const std::string& lineIn) {
         command.echo = std::string(Trim(line.substr(0, line.size() - rest.size())));
         return {command, {}};
     }
+    case ScriptVerb::Move:
+    case ScriptVerb::Size: {
+        std::string_view first = NextWord(rest), second = NextWord(rest);
+        if (!ParseNumber(first, command.x) || !ParseNumber(second, command.y))
+            return fail(command.verb == ScriptVerb::Move ? "move needs the window's new left and top"
+                                                         : "size needs the window's new width and height");
+        if (command.verb == ScriptVerb::Size && (command.x < 0 || command.y < 0)) return fail("a size is not negative");
+        if (!OnlyComment(rest)) return fail("unexpected text after the numbers");
+        command.echo = std::string(verbWord) + " " + std::string(first) + " " + std::string(second);
+        return {command, {}};
+    }
+    case ScriptVerb::Scroll: {
+        std::string_view bar = NextWord(rest), code = NextWord(rest);
+        if (bar != "vert" && bar != "horz") return fail("scroll needs vert or horz");
+        auto found = kScrollCodes.find(code);
+        if (found == kScrollCodes.end()) return fail("scroll is lineup, linedown, pageup, pagedown, top, bottom or thumb N");
+        command.word = std::string(bar);
+        command.code = found->second;
+        command.echo = "scroll " + std::string(bar) + " " + std::string(code);
+        if (code == "thumb") {
+            std::string_view position = NextWord(rest);
+            if (!ParseNumber(position, command.x)) return fail("scroll thumb needs the thumb's position");
+            command.echo += " " + std::string(position);
+        }
+        if (!OnlyComment(rest)) return fail("unexpected text after the scroll");
+        return {command, {}};
+    }
+    case ScriptVerb::Activate: {
+        rest = Trim(rest);
+        std::string_view argument = rest;
+        auto caption = UnquoteToAnsi(rest);
+        if (!caption) return fail("activate needs a window's quoted caption");
+        if (!OnlyComment(rest)) return fail("unexpected text after the caption");
+        command.text = *caption;
+        command.echo = "activate " + std::string(Trim(argument.substr(0, argument.size() - Trim(rest).size())));
+        return {command, {}};
+    }
+    case ScriptVerb::Minimize:
+    case ScriptVerb::Maximize:
+    case ScriptVerb::Restore:
     case ScriptVerb::Close:
     case ScriptVerb::Windows:
     case ScriptVerb::Wait:

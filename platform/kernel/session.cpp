@@ -11,6 +11,7 @@
 #include "dos/fault_injection.h"
 #include "file_replace.h"
 #include "dos/machine.h"
+#include "user/screen.h"
 #include "dos/service_hook.h"
 #include "kernel/module.h"
 #include "kernel/session_folder.h"
@@ -39,15 +40,34 @@ void Record(std::string_view line) {
     for (auto* listener : g_listeners) listener->OnEvent(line);
 }
 
+namespace {
+// Batches open on this thread, and whether the screen changed within them.
+thread_local int t_batches = 0;
+thread_local bool t_changedInBatch = false;
+}  // namespace
+
 void ScreenChanged() {
     if (Task* task = CurrentTask()) ++task->activity;
+    if (t_batches > 0) {
+        t_changedInBatch = true;
+        return;
+    }
     for (auto* listener : g_listeners) listener->OnScreenChanged();
+}
+
+ScreenChangeBatch::ScreenChangeBatch() { ++t_batches; }
+
+ScreenChangeBatch::~ScreenChangeBatch() {
+    if (--t_batches > 0 || !t_changedInBatch) return;
+    t_changedInBatch = false;
+    ScreenChanged();
 }
 
 std::string BootSession(const std::filesystem::path& machineDir) {
     std::string error;
     g_machine = dos::Machine::Open(machineDir, &error);
     if (!g_machine) return error.empty() ? "not a machine: " + machineDir.string() : error;
+    if (std::string problem = ReadScreenSize(machineDir / "machine.ini"); !problem.empty()) return problem;
 
     auto lockPath = machineDir / ".session.lock";
     // Not through a link: the machine folder may come from anyone.

@@ -24,6 +24,17 @@ void Record(std::string_view line);
 // Tells the listeners that windows, texts or states changed.
 void ScreenChanged();
 
+// Within its life the screen's changes are told once, at its end: the platform's own work that
+// changes the screen in many small steps (a dialog and its controls made, a message box shown)
+// is one change to the displays, which then build one screen of it rather than one a step.
+class ScreenChangeBatch {
+public:
+    ScreenChangeBatch();
+    ~ScreenChangeBatch();
+    ScreenChangeBatch(const ScreenChangeBatch&) = delete;
+    ScreenChangeBatch& operator=(const ScreenChangeBatch&) = delete;
+};
+
 // Boots the session on a machine folder: loads machine.ini, takes the machine's session lock
 // and prepares the platform. Empty on success, else the reason.
 std::string BootSession(const std::filesystem::path& machineDir);

@@ -7,13 +7,17 @@
 
 #include "kernel/module.h"
 #include "kernel/session.h"
+#include "kernel/task.h"
 #include "user/cursor_icon.h"
+#include "user/window.h"
 
 namespace plat {
 
 namespace {
 enum : uintptr_t { kArrow = 1, kIBeam = 2, kWait = 3 };
 uintptr_t g_shape = kArrow;
+// The task that set the hourglass.
+Task* g_busyTask = nullptr;
 
 // An icon that the platform keeps a copy of, for one taken from a module that is not loaded.
 struct IconCopy {
@@ -32,6 +36,13 @@ uintptr_t g_nextIcon = 0x100;
 }  // namespace
 
 const char* CursorShape() { return g_shape == kWait ? "wait" : g_shape == kIBeam ? "ibeam" : "arrow"; }
+
+bool ShowsHourglass(HWND topLevel) {
+    if (g_shape != kWait) return false;
+    Window* window = FindWindowRecord(topLevel);
+    if (!window || window->task != g_busyTask) return false;
+    return !(window->dialog && window->dialog->modal && !window->dialog->ended && window->enabled);
+}
 
 const res::IconResource* IconData(HICON icon) {
     auto it = g_icons.find(reinterpret_cast<uintptr_t>(icon));
@@ -69,6 +80,7 @@ HCURSOR SetCursor(HCURSOR cursor) {
     uintptr_t previous = g_shape;
     uintptr_t shape = reinterpret_cast<uintptr_t>(cursor);
     if (shape != kArrow && shape != kWait && shape != kIBeam) return reinterpret_cast<HCURSOR>(previous);
+    if (shape == kWait) g_busyTask = CurrentTask();
     if (shape != previous) {
         g_shape = shape;
         if (shape != kIBeam) Record(std::string("cursor ") + CursorShape());

@@ -1,5 +1,6 @@
 // Dialogs from templates: creation, the modal loop and its end.
 #include <cctype>
+#include <optional>
 #include <cstring>
 
 #include "display/text_encoding.h"
@@ -11,6 +12,7 @@
 #include "user/messages_internal.h"
 #include "user/window.h"
 #include "user/window_class.h"
+#include "user/window_manager.h"
 
 namespace plat {
 
@@ -66,6 +68,8 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const res::DialogTemplate& dlg
         pixels.left += origin.x, pixels.right += origin.x;
         pixels.top += origin.y, pixels.bottom += origin.y;
     }
+    // The dialog and its controls come up as one change of the screen.
+    std::optional<ScreenChangeBatch> batch(std::in_place);
     HWND hwnd = CreateWindow(className, dlg.caption, dlg.style & ~WS_VISIBLE, pixels.left, pixels.top,
                              pixels.right - pixels.left, pixels.bottom - pixels.top, owner, nullptr, instance,
                              nullptr);
@@ -90,6 +94,7 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const res::DialogTemplate& dlg
         if (window->dialog->defaultId == 0 && IsPushButton(control) && (c.style & 0x0F) == BS_DEFPUSHBUTTON)
             window->dialog->defaultId = c.id;
     }
+    batch.reset();
     if (!transcriptName.empty()) Record("dialog " + transcriptName);
     HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE);
     // Through the window's procedure, so that a dialog whose window is subclassed sees it too.
@@ -173,6 +178,7 @@ void EndDialog(HWND hwnd, int result) {
     window->visible = false;
     if (window->owner && window->dialog->ownerDisabledByDialog) EnableWindow(window->owner, TRUE);
     ScreenChanged();
+    ActivateAnotherIfLost();
     if (window->task) TheScheduler().Wake(window->task);
 }
 

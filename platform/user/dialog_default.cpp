@@ -1,5 +1,7 @@
 // The default behaviour of dialogs: the dialog class, keyboard navigation, the default button.
 #include <algorithm>
+#include <cctype>
+#include <string>
 #include <vector>
 
 #include "kernel/session.h"
@@ -24,6 +26,54 @@ bool CanTakeFocus(const Window& window) {
 
 void Command(HWND dialog, int id, HWND control) {
     SendInternal(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(reinterpret_cast<uintptr_t>(control), BN_CLICKED));
+}
+
+// The mnemonic of a control's text: the letter after a single "&", upper case; 0 for none.
+char MnemonicOf(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+    }
+    return 0;
+}
+
+// A letter typed in a dialog (with Alt, or where the focused control takes no characters): the
+// control whose text underlines it acts. A button is pressed, as a click would; a label (a static
+// text, a group box) gives the focus to the control that follows it. False when none has it.
+bool PressMnemonic(HWND dialog, HWND focusChild, char typed) {
+    Window* window = FindWindowRecord(dialog);
+    const char wanted = static_cast<char>(std::toupper(static_cast<unsigned char>(typed)));
+    if (!window || wanted == 0) return false;
+    std::vector<HWND> children = window->children;
+    const std::size_t count = children.size();
+    auto from = std::find(children.begin(), children.end(), focusChild);
+    std::size_t start = from == children.end() ? 0 : static_cast<std::size_t>(from - children.begin()) + 1;
+    for (std::size_t n = 0; n < count; ++n) {
+        std::size_t index = (start + n) % count;
+        Window* child = FindWindowRecord(children[index]);
+        if (!child || !child->visible || !child->enabled || MnemonicOf(child->text) != wanted) continue;
+        const DWORD kind = child->style & 0x0F;
+        const bool button = child->className == "BUTTON" && kind != BS_GROUPBOX;
+        if (button) {
+            SetFocus(child->handle);
+            Command(dialog, child->id, child->handle);
+            return true;
+        }
+        if (child->className == "STATIC" || child->className == "BorStatic" || child->className == "BUTTON") {
+            for (std::size_t m = 1; m < count; ++m) {
+                Window* next = FindWindowRecord(children[(index + m) % count]);
+                if (next && CanTakeFocus(*next)) {
+                    SetFocus(next->handle);
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
 }
 
 void PressEnter(HWND dialog, HWND focusChild, LRESULT code) {
@@ -183,6 +233,19 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
             break;
         default:
             break;
+        }
+    }
+    if (msg->message == WM_SYSCHAR || msg->message == WM_CHAR) {
+        HWND focus = FocusWindow();
+        HWND focusChild = focus ? DirectChildOf(dialog, focus) : nullptr;
+        LRESULT code = focus ? SendInternal(focus, WM_GETDLGCODE, msg->wParam, 0) : 0;
+        const bool alt = msg->message == WM_SYSCHAR;
+        if (alt || !(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS))) {
+            if (PressMnemonic(dialog, focusChild, static_cast<char>(msg->wParam))) return TRUE;
+            if (alt) {
+                MessageBeep(0);
+                return TRUE;
+            }
         }
     }
     TranslateMessage(msg);

@@ -4,6 +4,7 @@
 #include "user/menu.h"
 #include "user/messages_internal.h"
 #include "user/window.h"
+#include "user/window_manager.h"
 
 namespace plat::input {
 
@@ -23,10 +24,12 @@ bool Click(HWND button) {
     return PostMessage(button, WM_LBUTTONDOWN, 0, 0) && PostMessage(button, WM_LBUTTONUP, 0, 0);
 }
 
-bool Focus(HWND control) {
+bool Focus(HWND control, const std::pair<int, int>* caret) {
     if (!TakesInput(control)) return false;
     Activate(TopLevelOf(control));
-    return PostMessage(control, WM_LBUTTONDOWN, 0, 0) && PostMessage(control, WM_LBUTTONUP, 0, 0);
+    if (!PostMessage(control, WM_LBUTTONDOWN, 0, 0) || !PostMessage(control, WM_LBUTTONUP, 0, 0)) return false;
+    if (caret && caret->first >= 0 && caret->second >= 0) PostMessage(control, WM_PLAT_CARET, static_cast<WPARAM>(caret->first), caret->second);
+    return true;
 }
 
 bool Type(HWND control, const std::string& text) {
@@ -79,9 +82,66 @@ bool ChooseMenuItem(HWND topLevel, UINT id) {
 
 bool Activate(HWND topLevel) {
     if (!TakesInput(topLevel)) return false;
+    Window* window = FindWindowRecord(topLevel);
+    if (!window || window->IsChild()) return false;
     Windows().BringToTop(topLevel);
     ScreenChanged();
+    ActivateWindow(topLevel, WA_CLICKACTIVE);
     return true;
+}
+
+bool NonClientMouse(HWND topLevel, int x, int y, bool doubleClick, const RECT* tracked) {
+    Window* window = FindWindowRecord(topLevel);
+    if (!window || window->IsChild() || !TakesInput(topLevel)) return false;
+    Activate(topLevel);
+    window->hasTracked = tracked != nullptr;
+    if (tracked) window->tracked = *tracked;
+    return PostMessage(topLevel, WM_PLAT_NCMOUSE, doubleClick ? 1 : 0, MAKELPARAM(x, y));
+}
+
+bool SystemCommandAllowed(HWND topLevel, UINT command) {
+    Window* window = FindWindowRecord(topLevel);
+    if (!window || window->IsChild() || !(window->style & WS_SYSMENU)) return false;
+    const bool normal = !window->minimized && !window->maximized;
+    switch (command & 0xFFF0) {
+    case SC_CLOSE: return true;
+    case SC_MOVE: return !window->maximized;
+    case SC_SIZE: return (window->style & WS_THICKFRAME) && normal;
+    case SC_MINIMIZE: return (window->style & WS_MINIMIZEBOX) && !window->minimized;
+    case SC_MAXIMIZE: return (window->style & WS_MAXIMIZEBOX) && !window->maximized;
+    case SC_RESTORE: return !normal;
+    default: return false;
+    }
+}
+
+bool SystemCommand(HWND topLevel, UINT command, const RECT* tracked) {
+    if (!TakesInput(topLevel) || !SystemCommandAllowed(topLevel, command)) return false;
+    Window* window = FindWindowRecord(topLevel);
+    Activate(topLevel);
+    window->hasTracked = tracked != nullptr;
+    if (tracked) window->tracked = *tracked;
+    return PostMessage(topLevel, WM_SYSCOMMAND, command, 0);
+}
+
+bool Scroll(HWND hwnd, bool vertical, int code, int position) {
+    Window* window = FindWindowRecord(hwnd);
+    if (!window || !TakesInput(hwnd)) return false;
+    if (!(window->style & (vertical ? WS_VSCROLL : WS_HSCROLL))) return false;
+    if (code < SB_LINEUP || code > SB_BOTTOM || code == SB_THUMBTRACK) return false;
+    HWND top = TopLevelOf(hwnd);
+    if (top != ActiveWindow()) Activate(top);
+    const UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(position), 0);
+    if (code == SB_THUMBPOSITION && !PostMessage(hwnd, message, SB_THUMBTRACK, at)) return false;
+    return PostMessage(hwnd, message, static_cast<WPARAM>(code), code == SB_THUMBPOSITION ? at : 0) &&
+           PostMessage(hwnd, message, SB_ENDSCROLL, 0);
+}
+
+bool Character(HWND topLevel, char character, bool alt) {
+    if (!TakesInput(topLevel)) return false;
+    HWND target = FocusWindow();
+    if (!target || TopLevelOf(target) != topLevel) target = topLevel;
+    return PostMessage(target, alt ? WM_SYSCHAR : WM_CHAR, static_cast<unsigned char>(character), alt ? 0x20000000 : 0);
 }
 
 }  // namespace plat::input

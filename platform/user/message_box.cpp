@@ -9,13 +9,12 @@
 #include "kernel/session.h"
 #include "user/dialog_internal.h"
 #include "user/messages_internal.h"
+#include "user/screen.h"
 #include "user/window.h"
 
 namespace plat {
 
 namespace {
-constexpr int kScreenWidthUnits = 640 * 4 / 6;
-constexpr int kScreenHeightUnits = 480 * 8 / 13;
 constexpr uint16_t kTextId = 0xFFFF;
 constexpr uint16_t kIconId = 0xFFFE;
 constexpr int kMaxLineChars = 64;
@@ -115,9 +114,11 @@ int MessageBox(HWND owner, LPCSTR textIn, LPCSTR captionIn, UINT style) {
                             static_cast<uint32_t>(WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON))});
         x += buttonW + gap;
     }
+    // Centred on the screen, in dialog units.
+    const int screenWidthUnits = ScreenWidth() * 4 / 6, screenHeightUnits = ScreenHeight() * 8 / 13;
     res::DialogTemplate box{"", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN,
-                            static_cast<int16_t>((kScreenWidthUnits - width) / 2),
-                            static_cast<int16_t>((kScreenHeightUnits - height) / 2), static_cast<int16_t>(width),
+                            static_cast<int16_t>((screenWidthUnits - width) / 2),
+                            static_cast<int16_t>((screenHeightUnits - height) / 2), static_cast<int16_t>(width),
                             static_cast<int16_t>(height), caption.c_str(), "", 8, "MS Sans Serif",
                             controls.data(), controls.size()};
 
@@ -132,20 +133,25 @@ int MessageBox(HWND owner, LPCSTR textIn, LPCSTR captionIn, UINT style) {
     } else if (ownerTop && IsWindowEnabled(ownerTop)) {
         disabled.push_back(ownerTop);
     }
-    for (HWND hwnd : disabled) EnableWindow(hwnd, FALSE);
-
     HWND previousFocus = FocusWindow();
-    HWND hwnd = CreateDialogFromTemplate(nullptr, box, ownerTop, MessageBoxProc, 0, true, "");
-    int result = IDCANCEL;
-    if (hwnd) {
-        Window* window = FindWindowRecord(hwnd);
-        window->dialog->isMessageBox = true;
-        window->dialog->messageBoxStyle = style;
-        window->dialog->ownerDisabledByDialog =
-            ownerTop && std::find(disabled.begin(), disabled.end(), ownerTop) != disabled.end();
-        if (HWND button = GetDlgItem(hwnd, buttons[defaultIndex].id)) SetFocus(button);
-        result = RunModalLoop(hwnd);
+    HWND hwnd = nullptr;
+    {
+        // The box comes up as one change of the screen.
+        ScreenChangeBatch batch;
+        for (HWND h : disabled) EnableWindow(h, FALSE);
+        hwnd = CreateDialogFromTemplate(nullptr, box, ownerTop, MessageBoxProc, 0, true, "");
+        if (hwnd) {
+            Window* window = FindWindowRecord(hwnd);
+            window->dialog->isMessageBox = true;
+            window->dialog->messageBoxStyle = style;
+            window->dialog->ownerDisabledByDialog =
+                ownerTop && std::find(disabled.begin(), disabled.end(), ownerTop) != disabled.end();
+            if (HWND button = GetDlgItem(hwnd, buttons[defaultIndex].id)) SetFocus(button);
+        }
     }
+    int result = IDCANCEL;
+    if (hwnd) result = RunModalLoop(hwnd);
+    ScreenChangeBatch batch;
     for (HWND h : disabled) EnableWindow(h, TRUE);
     if (hwnd) DestroyWindow(hwnd);
     if (IsWindow(previousFocus)) SetFocus(previousFocus);

@@ -10,6 +10,7 @@
 #include "kernel/session.h"
 #include "user/messages_internal.h"
 #include "user/window.h"
+#include "user/window_manager.h"
 
 namespace plat {
 
@@ -203,6 +204,7 @@ LRESULT DispatchMessage(const MSG* msg) {
     Window* window = FindWindowRecord(msg->hwnd);
     if (!window || !window->proc) return 0;
     if (msg->message == WM_PAINT && !window->needsPaint) return 0;
+    if (DispatchWindowManagement(*msg)) return 0;
     return window->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 

@@ -18,6 +18,15 @@ constexpr UINT WM_PLAT_LISTCLICK = 0x0391;  // wParam: entry index; lParam: 1 fo
 // Typing into some lines of a multiline edit: lParam the lines' new text (ANSI, "\n" between
 // lines); wParam packs the first line (low half) and how many lines it replaces (high half).
 constexpr UINT WM_PLAT_TYPELINES = 0x0392;
+// Activation that reaches a window on its own task: wParam the WM_ACTIVATE state, lParam the
+// other window.
+constexpr UINT WM_PLAT_ACTIVATION = 0x0393;
+// A display's mouse on a window's frame: wParam 0 for a press, 1 for a double-click; lParam the
+// point on the screen. The window's task asks it WM_NCHITTEST and sends the non-client message.
+constexpr UINT WM_PLAT_NCMOUSE = 0x0394;
+// Where a click into an edit put the caret (or the selection that a drag made): wParam the
+// start, lParam the end, offsets into the text.
+constexpr UINT WM_PLAT_CARET = 0x0395;
 static_assert(sizeof(WPARAM) >= 8, "WM_PLAT_TYPELINES packs two 32-bit numbers into wParam");
 
 // Sends a message without the transcript noticing: the platform's own traffic.

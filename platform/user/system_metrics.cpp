@@ -7,8 +7,8 @@ using namespace plat;
 
 int GetSystemMetrics(int index) {
     switch (index) {
-    case SM_CXSCREEN: return kScreenWidth;
-    case SM_CYSCREEN: return kScreenHeight;
+    case SM_CXSCREEN: return ScreenWidth();
+    case SM_CYSCREEN: return ScreenHeight();
     case SM_CYCAPTION: return FrameOf(WS_CAPTION).caption;
     case SM_CXBORDER:
     case SM_CYBORDER: return FrameOf(WS_BORDER).border;

@@ -41,6 +41,14 @@ struct PaintedText {
     std::string text;
 };
 
+// A scroll bar of a window with WS_VSCROLL or WS_HSCROLL: its range and the thumb's place.
+struct ScrollBarState {
+    int min = 0;
+    int max = 100;
+    int pos = 0;
+    bool hidden = false;  // ShowScrollBar took it away, or a range of nothing hides it
+};
+
 struct Window {
     HWND handle = nullptr;
     HINSTANCE classOwner = nullptr;  // the instance that registered the class; null for the system's
@@ -63,7 +71,17 @@ struct Window {
     std::vector<PaintedText> painting;
     HMENU menu = nullptr;      // the menu bar of a top-level window, destroyed with it
     bool maximized = false;
-    RECT restoredRect{};       // where a maximized window goes back to
+    bool minimized = false;
+    RECT restoredRect{};       // where a maximized or minimized window goes back to
+    bool restoreMaximized = false;  // a minimized window that was maximized comes back so
+    POINT iconAt{0, 0};        // the top-left of a minimized window's icon on the screen
+    bool iconPlaced = false;
+    // Where a person dragged the window (its outline, in the screen's pixels, frame included),
+    // for the SC_MOVE or SC_SIZE that the drag sends: the display tracks the mouse itself.
+    bool hasTracked = false;
+    RECT tracked{};
+    ScrollBarState vertical;
+    ScrollBarState horizontal;
     // Moves on with every change of the text, so that what a display derives from a long text
     // (its lines) is worked out once per change.
     unsigned long textRevision = 0;

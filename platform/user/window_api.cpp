@@ -12,6 +12,7 @@
 #include "user/screen.h"
 #include "user/window.h"
 #include "user/window_class.h"
+#include "user/window_manager.h"
 
 namespace plat {
 
@@ -27,32 +28,6 @@ void CopyOut(const std::string& text, LPSTR buffer, int size, int* copied) {
     *copied = n;
 }
 
-void SendSize(HWND hwnd, WPARAM kind) {
-    Window* window = FindWindowRecord(hwnd);
-    if (!window) return;
-    int width = window->rect.right - window->rect.left, height = window->rect.bottom - window->rect.top;
-    SendInternal(hwnd, WM_SIZE, kind, MAKELPARAM(width, height));
-}
-
-// Windows puts a maximized window's border beyond the screen's edges: its caption and menu bar
-// lie at the top, and its client area fills the rest of the screen.
-void Maximize(Window& window) {
-    if (window.maximized) return;
-    window.restoredRect = window.rect;
-    window.maximized = true;
-    window.style |= WS_MAXIMIZE;
-    int top = FrameOf(window.style).caption + MenuBarHeight(window);
-    window.rect = RECT{0, top, kScreenWidth, kScreenHeight};
-    SendSize(window.handle, SIZE_MAXIMIZED);
-}
-
-void Restore(Window& window) {
-    if (!window.maximized) return;
-    window.rect = window.restoredRect;
-    window.maximized = false;
-    window.style &= ~WS_MAXIMIZE;
-    SendSize(window.handle, SIZE_RESTORED);
-}
 }  // namespace
 
 HWND FocusWindow() { return g_focus; }
@@ -123,6 +98,9 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
         return nullptr;
     }
     if (!FindWindowRecord(hwnd)) return nullptr;
+    // As Windows does once WM_CREATE has returned: the window learns its size and place.
+    PlaceClientArea(hwnd, window.rect, SIZE_RESTORED, true);
+    if (!FindWindowRecord(hwnd)) return nullptr;
     if (style & WS_VISIBLE) ShowWindow(hwnd, SW_SHOW);
     ScreenChanged();
     return hwnd;
@@ -152,6 +130,7 @@ BOOL DestroyWindow(HWND hwnd) {
     if (window->menu) DestroyMenu(window->menu);
     Windows().Remove(hwnd);
     ScreenChanged();
+    ActivateAnotherIfLost();
     // Only now, with the window's last message handled: a library freed while windows of its
     // classes existed goes with the last of them.
     FreeLibrariesKeptForWindows();
@@ -164,15 +143,30 @@ BOOL ShowWindow(HWND hwnd, int command) {
     BOOL wasVisible = window->visible;
     window->visible = command != SW_HIDE;
     if (!window->IsChild()) {
-        if (command == SW_SHOWMAXIMIZED) Maximize(*window);
-        else if (command == SW_SHOWNORMAL || command == SW_RESTORE) Restore(*window);
+        switch (command) {
+        case SW_SHOWMAXIMIZED: MaximizeWindow(hwnd); break;
+        case SW_SHOWMINIMIZED:
+        case SW_SHOWMINNOACTIVE: MinimizeWindow(hwnd, false); break;
+        case SW_MINIMIZE: MinimizeWindow(hwnd, true); break;
+        case SW_SHOWNORMAL:
+        case SW_RESTORE:
+        case SW_SHOWNOACTIVATE: RestoreWindow(hwnd); break;
+        default: break;
+        }
         if ((window = FindWindowRecord(hwnd)) == nullptr) return wasVisible;
     }
     if (window->visible) {
         window->needsPaint = true;
-        if (!window->IsChild()) Windows().BringToTop(hwnd);
+        if (!window->IsChild() && command != SW_MINIMIZE && command != SW_SHOWMINNOACTIVE) {
+            Windows().BringToTop(hwnd);
+            // Shown, the window becomes the active one, unless the command says otherwise or it
+            // takes no input (the owner of a modal dialog).
+            bool activates = command != SW_SHOWNOACTIVATE && command != SW_SHOWNA;
+            if (activates && window->enabled) ActivateWindow(hwnd, WA_ACTIVE);
+        }
     }
     ScreenChanged();
+    if (command == SW_HIDE || command == SW_MINIMIZE) ActivateAnotherIfLost();
     return wasVisible;
 }
 
@@ -237,8 +231,50 @@ HWND SetFocus(HWND hwnd) {
 HWND GetFocus() { return g_focus; }
 
 HWND GetActiveWindow() {
-    Window* active = Windows().Active();
-    return active ? active->handle : nullptr;
+    if (HWND active = ActiveWindow()) return active;
+    Window* topmost = Windows().Active();
+    return topmost ? topmost->handle : nullptr;
+}
+
+HWND SetActiveWindow(HWND hwnd) {
+    HWND previous = ActiveWindow();
+    Window* window = FindWindowRecord(hwnd);
+    if (!window || window->IsChild() || !window->visible) return previous;
+    Windows().BringToTop(hwnd);
+    ActivateWindow(hwnd, WA_ACTIVE);
+    return previous;
+}
+
+void BringWindowToTop(HWND hwnd) {
+    Window* window = FindWindowRecord(hwnd);
+    if (!window || window->IsChild()) return;
+    Windows().BringToTop(hwnd);
+    ScreenChanged();
+    if (window->visible && window->enabled) ActivateWindow(hwnd, WA_ACTIVE);
+}
+
+BOOL IsIconic(HWND hwnd) {
+    Window* window = FindWindowRecord(hwnd);
+    return window && window->minimized;
+}
+
+BOOL IsZoomed(HWND hwnd) {
+    Window* window = FindWindowRecord(hwnd);
+    return window && window->maximized;
+}
+
+void CloseWindow(HWND hwnd) {
+    Window* window = FindWindowRecord(hwnd);
+    if (window && !window->IsChild()) MinimizeWindow(hwnd, true);
+}
+
+BOOL OpenIcon(HWND hwnd) {
+    Window* window = FindWindowRecord(hwnd);
+    if (!window || !window->minimized) return FALSE;
+    RestoreWindow(hwnd);
+    Windows().BringToTop(hwnd);
+    ActivateWindow(hwnd, WA_ACTIVE);
+    return TRUE;
 }
 
 HWND GetParent(HWND hwnd) {
@@ -272,14 +308,42 @@ void GetWindowRect(HWND hwnd, LPRECT rect) {
     if (rect && window) *rect = window->rect;
 }
 
+// A window's place is its client area's, for top-level windows as for children: the frame lies
+// round it.
 void MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
     Window* window = FindWindowRecord(hwnd);
     if (!window) return;
-    bool resized = window->rect.right - window->rect.left != width || window->rect.bottom - window->rect.top != height;
-    window->rect = RECT{x, y, x + width, y + height};
-    ScreenChanged();
-    if (resized) SendSize(hwnd, SIZE_RESTORED);
+    if (window->minimized || window->maximized) {
+        // An icon or a maximized window keeps its place; the program sets where it comes back to.
+        window->restoredRect = RECT{x, y, x + width, y + height};
+        return;
+    }
+    PlaceClientArea(hwnd, RECT{x, y, x + width, y + height}, SIZE_RESTORED);
 }
+
+BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int width, int height, UINT flags) {
+    Window* window = FindWindowRecord(hwnd);
+    if (!window) return FALSE;
+    RECT r = window->rect;
+    if (flags & SWP_NOMOVE) x = r.left, y = r.top;
+    if (flags & SWP_NOSIZE) width = r.right - r.left, height = r.bottom - r.top;
+    if (flags & SWP_HIDEWINDOW) {
+        ShowWindow(hwnd, SW_HIDE);
+        return TRUE;
+    }
+    MoveWindow(hwnd, x, y, width, height, TRUE);
+    if ((window = FindWindowRecord(hwnd)) == nullptr) return TRUE;
+    if (!window->IsChild() && !(flags & SWP_NOZORDER)) {
+        Windows().BringToTop(hwnd);
+        ScreenChanged();
+    }
+    if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+    else if (!(flags & SWP_NOACTIVATE) && !window->IsChild() && window->visible && window->enabled)
+        ActivateWindow(hwnd, WA_ACTIVE);
+    return TRUE;
+}
+
+UINT ArrangeIconicWindows(HWND) { return ArrangeIcons(); }
 
 int GetWindowText(HWND hwnd, LPSTR buffer, int size) {
     if (!buffer || size <= 0) return 0;
@@ -388,6 +452,7 @@ WNDPROC SetWindowProc(HWND hwnd, WNDPROC proc) {
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* window = FindWindowRecord(hwnd);
     if (!window) return 0;
+    if (LRESULT result; DefWindowManagement(hwnd, message, wParam, lParam, result)) return result;
     switch (message) {
     case WM_SETTEXT:
         StoreText(hwnd, lParam ? reinterpret_cast<const char*>(lParam) : "");
@@ -401,9 +466,6 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return static_cast<LRESULT>(window->text.size());
     case WM_CLOSE:
         DestroyWindow(hwnd);
-        return 0;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) SendInternal(hwnd, WM_CLOSE, 0, 0);
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;

@@ -1,7 +1,7 @@
 // Buttons. A push button shows itself pressed while the mouse is held down on it and is
 // clicked when the mouse is let go over it, as on Windows; the page then hands the click over.
 import { View } from './view.js';
-import { element, setMnemonicText } from './text.js';
+import { centreWhole, element, setMnemonicText, setStyle } from './text.js';
 
 const BS_TYPEMASK = 0x0f;
 const BS_DEFPUSHBUTTON = 0x01;
@@ -12,6 +12,8 @@ const BS_3STATE = 0x05;
 const BS_AUTO3STATE = 0x06;
 const BS_GROUPBOX = 0x07;
 const BS_AUTORADIOBUTTON = 0x09;
+// The height of a label's line of text.
+const LABEL_LINE = 13;
 
 export class PushButton extends View {
   create() {
@@ -57,8 +59,16 @@ export class PushButton extends View {
 
   render(data) {
     setMnemonicText(this.label, data.text);
-    this.el.setAttribute('aria-label', data.text.replace(/&(.)/g, '$1'));
-    this.el.classList.toggle('default', (data.style & BS_TYPEMASK) === BS_DEFPUSHBUTTON);
+    const plain = data.text.replace(/&(.)/g, '$1');
+    this.el.setAttribute('aria-label', plain);
+    const isDefault = (data.style & BS_TYPEMASK) === BS_DEFPUSHBUTTON;
+    this.el.classList.toggle('default', isDefault);
+    // The label at whole pixels: its width of the face's evenness across, and its line a whole
+    // number of pixels from the top.
+    const edge = isDefault ? 2 : 1;
+    const [, , width, height] = data.rect;
+    centreWhole(this.label, plain, width - 2 * edge - 2);
+    setStyle(this.label, 'margin-top', `${Math.max(0, Math.floor((height - 2 * edge - LABEL_LINE) / 2))}px`);
     this.el.classList.toggle('focused', this.focused);
   }
 }

@@ -3,6 +3,8 @@
 // screen with a version number; the newest one wins.
 
 const RETRY_AFTER_MS = 1000;
+// How often an ended page tries its address again, to come back when a session serves it.
+const COME_BACK_EVERY_MS = 2000;
 
 export class Connection {
   constructor(onState, onLost) {
@@ -116,5 +118,22 @@ export class Connection {
     if (this.ended) return;
     this.ended = true;
     this.onLost(message);
+    this.comeBack();
+  }
+
+  // Tries the address again until a session serves it (win started again on the same machine
+  // and port keeps its token), then loads the page afresh. The session that ended answers for
+  // a moment after its last screen, which says so: only a screen of a live session counts.
+  async comeBack() {
+    for (;;) {
+      await new Promise((resolve) => setTimeout(resolve, COME_BACK_EVERY_MS));
+      try {
+        const response = await fetch(`api/state?since=0&client=${this.id}`, { cache: 'no-store' });
+        if (response.ok && !(await response.json()).ended) break;
+      } catch {
+        // Not served yet.
+      }
+    }
+    location.reload();
   }
 }

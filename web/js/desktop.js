@@ -1,6 +1,8 @@
-// The desktop: the session's screen, 640 by 480 pixels as the programs see it. It keeps a view
-// per window in step with the snapshots from win, follows the platform's focus, shows the
-// hourglass while a program has set it, and plays the programs' beeps.
+// The desktop: the session's screen, 640 by 480 pixels as the programs see it (or the size the
+// machine's display driver gives), shown at the largest whole multiple of the device's pixels
+// that fits the browser's window. It keeps a view per window in step with the snapshots from
+// win, follows the platform's focus, shows the hourglass over the windows of the program that
+// set it, plays the programs' beeps, and draws the outline of a window being moved or sized.
 import { BorShade, BorStatic } from './bwcc.js';
 import { buttonViewFor } from './button.js';
 import { DropDownMenu } from './drop_down_menu.js';
@@ -9,9 +11,9 @@ import { IconList } from './icon_list.js';
 import { ComboBox, ListBox } from './listbox.js';
 import { Printer } from './printer.js';
 import { Static } from './static.js';
-import { element, setStyle } from './text.js';
+import { element, forgetTextWidths, setStyle } from './text.js';
 import { View } from './view.js';
-import { TopLevelView } from './window_view.js';
+import { stepOutline, TopLevelView } from './window_view.js';
 
 const CONTROL_VIEWS = {
   EDIT: () => Edit,
@@ -40,7 +42,83 @@ export class Desktop {
     this.printer = new Printer(this);
     this.banner = element('div', 'banner');
     this.banner.hidden = true;
-    screen.append(this.menu.el, this.banner);
+    this.outline = element('div', 'track-outline');
+    this.outline.hidden = true;
+    this.tracking = null;
+    screen.append(this.menu.el, this.outline, this.banner);
+    this.size = [640, 480];
+    this.scale = 1;
+    this.fit();
+    window.addEventListener('resize', () => this.fit());
+    // Texts are centred at whole pixels by their measured widths: once the page's own font is
+    // in, they are measured and placed again.
+    const faces = ['11px', 'bold 11px'].map((font) => document.fonts?.load(`${font} "Pixel MS Sans Serif"`));
+    Promise.allSettled(faces).then(() => {
+      forgetTextWidths();
+      this.redraw();
+    });
+  }
+
+  // The largest whole number of device pixels per screen pixel that fits the window (at least
+  // one); the page scrolls to every edge of a screen larger than the window.
+  fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const [width, height] = this.size;
+    const devicePixels = Math.max(1, Math.floor(Math.min((window.innerWidth * ratio) / width, (window.innerHeight * ratio) / height)));
+    this.scale = devicePixels / ratio;
+    const holder = this.screen.parentElement;
+    setStyle(this.screen, 'width', `${width}px`);
+    setStyle(this.screen, 'height', `${height}px`);
+    setStyle(this.screen, 'transform', this.scale === 1 ? '' : `scale(${this.scale})`);
+    this.screen.dataset.scale = String(devicePixels);
+    if (holder) {
+      setStyle(holder, 'width', `${width * this.scale}px`);
+      setStyle(holder, 'height', `${height * this.scale}px`);
+    }
+  }
+
+  // A pointer event's place on the session's screen, in its pixels.
+  toScreen(event) {
+    const box = this.screen.getBoundingClientRect();
+    return { x: (event.clientX - box.left) / this.scale, y: (event.clientY - box.top) / this.scale };
+  }
+
+  showOutline(rect) {
+    const [left, top, width, height] = rect;
+    Object.assign(this.outline.style, { left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px` });
+    this.outline.hidden = false;
+  }
+
+  hideOutline() {
+    this.outline.hidden = true;
+  }
+
+  // The system menu's Move or Size: the arrow keys move the outline, Enter puts the window
+  // there, Escape leaves it where it was.
+  trackWithKeys(view, mode) {
+    this.tracking = { view, mode, outline: view.outerRect() };
+    this.showOutline(this.tracking.outline);
+  }
+
+  trackKey(key) {
+    const tracking = this.tracking;
+    if (!tracking) return false;
+    if (key === 'Enter' || key === 'Escape') {
+      this.tracking = null;
+      this.hideOutline();
+      if (key === 'Enter')
+        this.send({ action: 'syscommand', window: tracking.view.handle, command: tracking.mode, outline: tracking.outline });
+      return true;
+    }
+    tracking.outline = stepOutline(tracking.mode, tracking.outline, key);
+    this.showOutline(tracking.outline);
+    return true;
+  }
+
+  // Draws every window afresh (the font came in: texts are placed again).
+  redraw() {
+    for (const view of this.views.values()) view.shownKey = undefined;
+    if (this.state) this.show(this.state);
   }
 
   send(input) {
@@ -68,6 +146,10 @@ export class Desktop {
 
   show(state) {
     this.state = state;
+    if (state.screen && (state.screen[0] !== this.size[0] || state.screen[1] !== this.size[1])) {
+      this.size = state.screen;
+      this.fit();
+    }
     this.focus = state.focus;
     this.active = state.active;
     const present = new Set();
@@ -89,6 +171,8 @@ export class Desktop {
         this.windows.delete(handle);
       }
     }
+    // The hourglass shows over the windows of the program that set it (each view marks its
+    // own); the screen says that one did.
     this.screen.classList.toggle('busy', state.cursor === 'wait');
     this.screen.dataset.cursor = state.cursor;
     this.followFocus();
@@ -124,6 +208,28 @@ export class Desktop {
 
   closeMenu() {
     this.menu.close();
+  }
+
+  // The active window's menu bar: the menu whose title underlines `letter`, or the first one
+  // for none. A window without a menu bar opens its system menu for Alt alone or F10. False
+  // when there is nothing to open.
+  openMenuBar(letter) {
+    const view = this.windows.get(this.active);
+    if (!view || !view.takesInput || view.minimized) return false;
+    if (view.menuBar.openByKey(letter)) return true;
+    if (letter === null && !view.menuBox.hidden) {
+      view.openSystemMenu(view.menuBox);
+      return true;
+    }
+    return false;
+  }
+
+  // Alt+Space: the active window's system menu; Alt+minus: that of the active window when it
+  // is owned by another, as a document window is by its frame.
+  openSystemMenu(ownedOnly) {
+    const view = this.windows.get(this.active);
+    if (!view || !view.takesInput || (ownedOnly && !view.data.owner)) return;
+    view.openSystemMenu(view.minimized ? view.iconView : view.menuBox);
   }
 
   showBanner(message) {

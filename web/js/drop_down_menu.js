@@ -1,5 +1,6 @@
 // The menu that drops from a window's system menu box or from a title of its menu bar: one on
 // the desktop at a time, closed by a click elsewhere, by Escape, or when its window goes.
+import { mnemonicOf } from './menu_bar.js';
 import { element, mnemonicText } from './text.js';
 
 export class DropDownMenu {
@@ -34,6 +35,9 @@ export class DropDownMenu {
     this.close();
     this.owner = view;
     this.anchor = anchor;
+    this.bar = null;
+    this.entries = entries;
+    this.highlighted = -1;
     const items = entries.map((entry) => {
       if (!entry) return element('div', 'separator');
       const item = element('div', entry.enabled ? 'item' : 'item grayed');
@@ -53,16 +57,71 @@ export class DropDownMenu {
       return item;
     });
     this.el.replaceChildren(...items);
+    this.items = items;
     const box = anchor.getBoundingClientRect();
     const screen = this.desktop.screen.getBoundingClientRect();
-    this.el.style.left = `${box.left - screen.left}px`;
-    this.el.style.top = `${box.bottom - screen.top}px`;
+    const scale = this.desktop.scale || 1;
+    this.el.style.left = `${Math.round((box.left - screen.left) / scale)}px`;
+    this.el.style.top = `${Math.round((box.bottom - screen.top) / scale)}px`;
     this.el.hidden = false;
     anchor.classList.add('open');
   }
 
+  // A key while the menu is open; true when it was the menu's.
+  key(event) {
+    const entries = this.entries ?? [];
+    const step = (direction) => {
+      for (let n = 1; n <= entries.length; n++) {
+        const at = (((this.highlighted + direction * n) % entries.length) + entries.length) % entries.length;
+        if (entries[at]) return this.highlight(at);
+      }
+    };
+    switch (event.key) {
+      case 'Escape':
+      case 'Alt':
+      case 'F10':
+        this.close();
+        return true;
+      case 'ArrowDown':
+        step(1);
+        return true;
+      case 'ArrowUp':
+        step(-1);
+        return true;
+      case 'ArrowLeft':
+      case 'ArrowRight':
+        if (this.bar) this.bar.menuBar.openAt(this.bar.index + (event.key === 'ArrowLeft' ? -1 : 1));
+        return true;
+      case 'Enter': {
+        const entry = entries[this.highlighted];
+        if (entry?.enabled) {
+          this.close();
+          entry.choose();
+        }
+        return true;
+      }
+      default: {
+        if (event.key.length !== 1) return false;
+        const at = entries.findIndex((entry) => entry && entry.enabled && mnemonicOf(entry.label) === event.key.toLowerCase());
+        if (at >= 0) {
+          this.close();
+          entries[at].choose();
+        }
+        return true;
+      }
+    }
+  }
+
+  highlight(index) {
+    this.items?.forEach((item, at) => item.classList.toggle('highlighted', at === index));
+    this.highlighted = index;
+  }
+
   close() {
     this.anchor?.classList.remove('open');
+    this.entries = null;
+    this.items = null;
+    this.bar = null;
     this.owner = null;
     this.anchor = null;
     this.el.hidden = true;

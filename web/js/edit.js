@@ -3,6 +3,7 @@
 // shows the text as the control keeps it. A long multiline text comes a part at a time
 // (long_text.js).
 import { LongText } from './long_text.js';
+import { ControlBars } from './scroll_bar.js';
 import { View } from './view.js';
 import { element } from './text.js';
 
@@ -16,6 +17,8 @@ const ES_AUTOHSCROLL = 0x80;
 const ES_READONLY = 0x800;
 const WS_BORDER = 0x00800000;
 const WS_HSCROLL = 0x00100000;
+const WS_VSCROLL = 0x00200000;
+const LINE_HEIGHT = 13;
 
 export class Edit extends View {
   create(data) {
@@ -30,9 +33,31 @@ export class Edit extends View {
     this.pending = 0;
     this.field.addEventListener('input', () => this.typed());
     // A click into the field gives the program's focus to the control, as the mouse does.
-    this.field.addEventListener('mousedown', () => this.desktop.send({ action: 'focus', window: this.handle }));
+    // Where the click put the caret goes with it, once the browser has put it there.
+    // (The button may come up outside the field, after a drag that selects.)
+    this.field.addEventListener('mousedown', () => {
+      this.clicking = true;
+      document.addEventListener('mouseup', () => this.clicked(), { once: true });
+    });
+    this.bars = new ControlBars(this, LINE_HEIGHT);
     box.append(this.field);
     return box;
+  }
+
+  clicked() {
+    if (!this.clicking) return;
+    this.clicking = false;
+    const input = { action: 'focus', window: this.handle };
+    if (!this.long && document.activeElement === this.field) input.caret = [this.field.selectionStart, this.field.selectionEnd].map((at) => this.offsetInText(at));
+    this.desktop.send(input);
+  }
+
+  // An offset in the field's value as an offset in the control's text, whose lines end with
+  // CR LF in a multiline control.
+  offsetInText(at) {
+    if (!this.multiline) return at;
+    const before = this.field.value.slice(0, at);
+    return at + (before.match(/\n/g)?.length ?? 0);
   }
 
   typed() {
@@ -67,6 +92,7 @@ export class Edit extends View {
         this.el.append(this.long.element);
       }
       this.long.update(data.lines);
+      this.updateBars(data);
       return;
     }
     if (this.long) {
@@ -76,6 +102,23 @@ export class Edit extends View {
     }
     if (typeof data.limit === 'number' && data.limit > 0) this.field.maxLength = data.limit;
     this.showText(data, true);
+    this.updateBars(data);
+  }
+
+  updateBars(data) {
+    const style = data.style;
+    const vertical = this.multiline && (style & WS_VSCROLL) !== 0;
+    const horizontal = this.multiline && (style & WS_HSCROLL) !== 0;
+    this.el.classList.toggle('with-bars', vertical || horizontal);
+    const target = data.lines ? this.long?.element ?? null : this.field;
+    this.bars.update(data.rect, vertical, horizontal, (style & WS_BORDER) !== 0, target);
+    // A long text scrolls down its scroller and sideways in its field.
+    if (data.lines && this.bars.horizontal) this.bars.horizontal.attach(this.field);
+  }
+
+  remove() {
+    this.bars.remove();
+    super.remove();
   }
 
   // The control's text, unless the person is still typing (the answers to what was typed
@@ -88,8 +131,15 @@ export class Edit extends View {
     this.shownSelection = selection;
     if (this.field.value !== text) {
       const caret = this.field.selectionStart;
+      // A text that the program set (typing is not on its way) shows from its top, as
+      // WM_SETTEXT leaves a multiline edit control.
+      const fromProgram = fromSnapshot && this.multiline;
       this.field.value = text;
-      if (document.activeElement === this.field) {
+      if (fromProgram) {
+        this.field.scrollTop = 0;
+        this.field.scrollLeft = 0;
+      }
+      if (document.activeElement === this.field && !fromProgram) {
         const at = Math.min(caret ?? text.length, text.length);
         this.field.setSelectionRange(at, at);
       }
@@ -100,11 +150,20 @@ export class Edit extends View {
   }
 
   selectAsControl([start, end]) {
+    // The control counts CR LF line ends as two; the field has LF alone.
+    if (this.multiline && this.data?.text) {
+      const crs = (at) => this.data.text.slice(0, at).split('\r\n').length - 1;
+      start -= crs(start);
+      end -= crs(end);
+    }
     const length = this.field.value.length;
     this.field.setSelectionRange(Math.min(start, length), Math.min(end, length));
   }
 
   takeFocus() {
+    // A click into the field has put the caret where the person clicked: it stays there (the
+    // click tells the control so).
+    if (document.activeElement === this.field && this.clicking) return;
     if (document.activeElement !== this.field) this.field.focus({ preventScroll: true });
     // A long text's selection counts in the whole text, not in the part the field holds.
     if (!this.long) this.selectAsControl(this.data.selection ?? [0, 0]);

@@ -15,7 +15,7 @@ function shape(tag, attributes) {
 }
 
 // Windows' icon for a program that has none of its own: a window with a blue caption.
-function plainProgramIcon() {
+export function plainProgramIcon() {
   const svg = shape('svg', { width: 32, height: 32, viewBox: '0 0 32 32', class: 'program-icon plain' });
   svg.setAttribute('role', 'img');
   svg.setAttribute('aria-label', 'program');

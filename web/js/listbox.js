@@ -1,17 +1,25 @@
 // List boxes, alone or as a combo box's list. A click selects an entry, a double-click opens
 // it: the mouse's first press is a click, its second a double-click, as Windows counts them.
+import { ControlBars } from './scroll_bar.js';
 import { View } from './view.js';
 import { element } from './text.js';
 
 const WS_VSCROLL = 0x00200000;
 const WS_BORDER = 0x00800000;
+const ENTRY_HEIGHT = 13;
 
 export class ListBox extends View {
   create() {
     const box = element('div', 'control listbox');
     box.setAttribute('role', 'listbox');
     box.addEventListener('mousedown', (event) => this.pick(event));
+    this.bars = new ControlBars(this, ENTRY_HEIGHT);
     return box;
+  }
+
+  remove() {
+    this.bars.remove();
+    super.remove();
   }
 
   stateKey() {
@@ -56,6 +64,7 @@ export class ListBox extends View {
       this.shownSelection = selection;
       this.scrollToEntry(selection);
     }
+    this.bars.update(data.rect, (data.style & WS_VSCROLL) !== 0, false, (data.style & WS_BORDER) !== 0, this.el);
   }
 
   // An entry's element, empty: an option that knows its index.

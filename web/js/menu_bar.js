@@ -1,6 +1,8 @@
 // A window's menu bar, under its caption: the titles of its popups (and any commands of its
 // own), white with black text; a title pressed drops its popup's items, and an item chosen
-// sends win the command, which the window gets as WM_COMMAND. Keyboard use of menus is left out.
+// sends win the command, which the window gets as WM_COMMAND. From the keyboard, Alt and a
+// title's underlined letter (or Alt alone, F10: the first title) drop its popup, and the arrows
+// go from one popup to the next.
 import { element, mnemonicText } from './text.js';
 
 const MF_GRAYED = 0x1;
@@ -11,6 +13,12 @@ const MF_SEPARATOR = 0x800;
 
 function choosable(item) {
   return (item.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)) === 0;
+}
+
+// The underlined letter of a text ("&File": "f"), lower case; '' for none.
+export function mnemonicOf(text) {
+  const match = /&([^&])/.exec(text.replace(/&&/g, ''));
+  return match ? match[1].toLowerCase() : '';
 }
 
 export class MenuBar {
@@ -33,7 +41,30 @@ export class MenuBar {
     const key = JSON.stringify(items);
     if (key === this.shownKey) return;
     this.shownKey = key;
+    this.items = items;
     this.el.replaceChildren(...items.map((item) => this.title(item)));
+  }
+
+  // Drops the popup whose title underlines `letter` (any case), or the first for null.
+  openByKey(letter) {
+    if (this.el.hidden || !this.items?.length) return false;
+    const wanted = letter?.toLowerCase();
+    const index = this.items.findIndex((item) => (wanted === undefined || wanted === null ? true : mnemonicOf(item.text) === wanted));
+    if (index < 0) return false;
+    return this.openAt(index);
+  }
+
+  // Drops the popup at position `index` (round the ends); false when it cannot be chosen.
+  openAt(index) {
+    const count = this.items.length;
+    const at = ((index % count) + count) % count;
+    const item = this.items[at];
+    const title = this.el.children[at];
+    if (!choosable(item) || !title) return false;
+    this.desktop.closeMenu();
+    this.press(item, title);
+    this.desktop.menu.bar = { menuBar: this, index: at };
+    return true;
   }
 
   title(item) {

@@ -58,3 +58,33 @@ export function element(tag, className) {
   if (className) made.className = className;
   return made;
 }
+
+// Text widths as the page draws them, measured once per font and text without laying the page
+// out (a canvas measures them); forgotten when the page's own font has loaded.
+const widths = new Map();
+let measuring = null;
+
+export function forgetTextWidths() {
+  widths.clear();
+}
+
+export function textWidth(text, weight = 'normal', size = 11) {
+  const key = `${weight}:${size}:${text}`;
+  let width = widths.get(key);
+  if (width === undefined) {
+    measuring ??= document.createElement('canvas').getContext('2d');
+    measuring.font = `${weight} ${size}px ${getComputedStyle(document.documentElement).getPropertyValue('--font')}`;
+    width = measuring.measureText(text).width;
+    widths.set(key, width);
+  }
+  return width;
+}
+
+// Gives an element that a box of `available` pixels centres (a button's label, a caption's
+// text, whose text is `text` without its mnemonic's "&") a whole width of the same evenness as the box, so that the text starts at a whole pixel
+// and is drawn crisp rather than smeared over two.
+export function centreWhole(element, text, available, weight = 'normal', size = 11) {
+  const width = Math.ceil(textWidth(text, weight, size));
+  const value = width >= available || available <= 0 ? '' : `${width + ((available - width) % 2)}px`;
+  setStyle(element, 'width', value);
+}

@@ -48,6 +48,22 @@ test('Help shows the contents of Varnock Help, and its topics open', async () =>
   await waitForText(control(help, IDC_TOPIC_TITLE), 'Contents');
 });
 
+test('a topic opens at its top, wherever the one before was scrolled to', async () => {
+  const help = windowNamed(page, 'WINHELP');
+  const field = control(help, IDC_TOPIC_TEXT).locator('textarea');
+  // A long topic read to its end, as a reader scrolls it; then back to the contents, as long.
+  await control(help, IDC_TOPICS).locator('.item').getByText('Reading a compare report', { exact: true }).dblclick();
+  await waitForText(control(help, IDC_TOPIC_TITLE), 'Reading a compare report');
+  await field.click();
+  await page.keyboard.press('Control+End');
+  const end = await field.evaluate((el) => el.scrollTop);
+  assert.ok(end > 50, `the topic scrolls ${end} pixels`);
+  await control(help, IDC_BACK).click();
+  await waitForText(control(help, IDC_TOPIC_TITLE), 'Contents');
+  assert.ok((await field.evaluate((el) => el.scrollHeight - el.clientHeight)) > 50);
+  assert.equal(await field.evaluate((el) => el.scrollTop), 0);
+});
+
 test("EXIT's YES closes the help with the program", async () => {
   const main = windowNamed(page, 'MAINWNDW');
   // The help stands over the EXIT button: a click on the caption brings the main window up.

@@ -74,7 +74,8 @@ test('MessageBeep with the asterisk plays the asterisk sound', async () => {
 test("the system menu's Close ends the program, and with it the session", async () => {
   await window.locator('.sysmenu-box').click();
   const menu = page.locator('.menu');
-  assert.deepEqual(await menu.locator('.item:not(.grayed) .text').allTextContents(), ['Close']);
+  // What an overlapped window that is neither minimized nor maximized offers.
+  assert.deepEqual(await menu.locator('.item:not(.grayed) .text').allTextContents(), ['Move', 'Size', 'Minimize', 'Maximize', 'Close']);
   await menu.locator('.item', { hasText: 'Close' }).click();
   await window.waitFor({ state: 'detached' });
   await page.locator('.banner', { hasText: 'The session has ended' }).waitFor();

@@ -25,6 +25,7 @@ using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
 using LPSTR = char*;
+using LPINT = int*;
 using LPCSTR = const char*;
 using LPVOID = void*;
 using ATOM = WORD;
@@ -81,6 +82,16 @@ struct WNDCLASS {
     HBRUSH hbrBackground;
     LPCSTR lpszMenuName;
     LPCSTR lpszClassName;
+};
+
+// What WM_GETMINMAXINFO asks a window: its maximized size and place, and the smallest and
+// largest sizes a person may give it by its border.
+struct MINMAXINFO {
+    POINT ptReserved;
+    POINT ptMaxSize;
+    POINT ptMaxPosition;
+    POINT ptMinTrackSize;
+    POINT ptMaxTrackSize;
 };
 
 struct PAINTSTRUCT {

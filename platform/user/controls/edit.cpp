@@ -118,6 +118,14 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
         if (window->enabled && FocusWindow() != hwnd) SetFocus(hwnd);
         return 0;
+    case WM_PLAT_CARET: {
+        // Where the click put the caret: the control's selection, without notifications.
+        int length = static_cast<int>(window->text.size());
+        data.selStart = std::clamp(static_cast<int>(std::min<WPARAM>(wParam, INT_MAX)), 0, length);
+        data.selEnd = std::clamp(static_cast<int>(std::min<LPARAM>(std::max<LPARAM>(lParam, 0), INT_MAX)), 0, length);
+        ScreenChanged();
+        return 0;
+    }
     case EM_LIMITTEXT:
         // Windows 3.1 takes a 16-bit limit; a program here may give a larger one.
         data.limit = wParam == 0 ? 30000 : static_cast<int>(std::min<WPARAM>(wParam, INT_MAX));
