@@ -75,7 +75,7 @@ struct RunResult {
     std::string errors;
 };
 
-RunResult runRc(const ScratchDir& dir, const std::filesystem::path& input, const std::filesystem::path& output) {
+RunResult RunRc(const ScratchDir& dir, const std::filesystem::path& input, const std::filesystem::path& output) {
     const std::filesystem::path errors = dir.path() / "stderr.txt";
     const std::string command = std::string("'") + RC_PROGRAM + "' '" + input.string() + "' -o '" + output.string() +
                                 "' 2>'" + errors.string() + "'";
@@ -90,7 +90,7 @@ TEST(RcProgram, MalformedScriptFailsWithFileAndLineAndLeavesNoOutput) {
     ScratchDir dir;
     const auto script = dir.write("broken.rc", "D DIALOG 0, 0, 10, 10\nBEGIN\n    EDITTEXT 1, 0, 0, 5, 5, ES_BOGUS\nEND\n");
     const auto output = dir.write("broken.cpp", "// left from an earlier build\n");
-    const RunResult result = runRc(dir, script, output);
+    const RunResult result = RunRc(dir, script, output);
     EXPECT_NE(result.exitCode, 0);
     EXPECT_EQ(result.errors, script.string() + ":3: error: unknown name 'ES_BOGUS'\n");
     EXPECT_FALSE(std::filesystem::exists(output));
@@ -100,7 +100,7 @@ TEST(RcProgram, WritesTheSourceAndLeavesAnUnchangedOneAlone) {
     ScratchDir dir;
     const auto script = dir.write("good.rc", "D DIALOG 0, 0, 10, 10\nBEGIN\n    EDITTEXT 1, 0, 0, 5, 5\nEND\n");
     const auto output = dir.path() / "good.cpp";
-    ASSERT_EQ(runRc(dir, script, output).exitCode, 0);
+    ASSERT_EQ(RunRc(dir, script, output).exitCode, 0);
     std::ifstream in(output);
     std::ostringstream text;
     text << in.rdbuf();
@@ -109,13 +109,13 @@ TEST(RcProgram, WritesTheSourceAndLeavesAnUnchangedOneAlone) {
 
     const auto written = std::filesystem::last_write_time(output);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_EQ(runRc(dir, script, output).exitCode, 0);
+    ASSERT_EQ(RunRc(dir, script, output).exitCode, 0);
     EXPECT_EQ(std::filesystem::last_write_time(output), written);
 }
 
 TEST(RcProgram, WrongArgumentsPrintUsage) {
     ScratchDir dir;
-    const RunResult result = runRc(dir, "only-one-argument.rc", "");
+    const RunResult result = RunRc(dir, "only-one-argument.rc", "");
     EXPECT_NE(result.exitCode, 0);
     EXPECT_NE(result.errors.find("usage: rc INPUT.rc -o OUTPUT.cpp"), std::string::npos) << result.errors;
 }

@@ -96,7 +96,7 @@ END
     EXPECT_EQ(script.dialogs[0].controls[1].id, 301);
 }
 
-bool isStyleOrCommandName(std::string_view name) {
+bool IsStyleOrCommandName(std::string_view name) {
     for (std::string_view prefix : {"WS_", "DS_", "BS_", "ES_", "CBS_", "LBS_", "SS_"})
         if (name.starts_with(prefix)) return true;
     for (std::string_view id : {"IDOK", "IDCANCEL", "IDABORT", "IDRETRY", "IDIGNORE", "IDYES", "IDNO"})
@@ -115,8 +115,8 @@ TEST(RcNames, EveryStyleNameOfThePlatformHeaderIsBuiltIn) {
         std::istringstream words(line);
         std::string directive, name;
         words >> directive >> name;
-        if (directive != "#define" || !isStyleOrCommandName(name)) continue;
-        const std::optional<uint32_t> builtin = builtinName(name);
+        if (directive != "#define" || !IsStyleOrCommandName(name)) continue;
+        const std::optional<uint32_t> builtin = BuiltinName(name);
         ASSERT_TRUE(builtin) << name << " is not known to rc";
         const Dialog fromHeader = parse("#include \"" + header.string() + "\"\nD DIALOG 0,0,1,1 STYLE " + name +
                                         " BEGIN END\n")

@@ -7,7 +7,7 @@
 namespace rc::test {
 namespace {
 
-Menu parseMenu(const std::string& body) {
+Menu ParseMenu(const std::string& body) {
     const Script script = parse("Main MENU\nBEGIN\n" + body + "\nEND\n");
     EXPECT_EQ(script.menus.size(), 1u);
     return script.menus.empty() ? Menu{} : script.menus.front();
@@ -59,7 +59,7 @@ struct OptionCase {
 class RcMenuOptions : public ::testing::TestWithParam<OptionCase> {};
 
 TEST_P(RcMenuOptions, BecomeItemFlags) {
-    const Menu menu = parseMenu(GetParam().item);
+    const Menu menu = ParseMenu(GetParam().item);
     ASSERT_EQ(menu.items.size(), 1u);
     EXPECT_EQ(menu.items[0].flags, GetParam().flags) << GetParam().item;
 }

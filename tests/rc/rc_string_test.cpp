@@ -45,7 +45,7 @@ TEST(RcString, InvalidUtf8IsAnError) {
 TEST(RcCp1252, RejectsWhatTheCodePageLacks) {
     std::string problem;
     for (const char* text : {"\xC2\x81", "\xC2\x9D", "\xE2\x82\xAD", "\xF0\x9F\x98\x80", "\xC0\xAF", "\xED\xA0\x80"}) {
-        EXPECT_FALSE(utf8ToCp1252(text, problem)) << "accepted bytes of " << text;
+        EXPECT_FALSE(Utf8ToCp1252(text, problem)) << "accepted bytes of " << text;
     }
 }
 

@@ -41,13 +41,13 @@ private:
 
 // The script as rc reads it, named test.rc in `dir` (for includes and icons).
 inline Script parse(const std::string& text, const std::filesystem::path& dir = "/nonexistent") {
-    return parseScript(text, dir / "test.rc");
+    return ParseScript(text, dir / "test.rc");
 }
 
 // The diagnostic that the script must produce.
 inline Diagnostic parseError(const std::string& text, const std::filesystem::path& dir = "/nonexistent") {
     try {
-        parseScript(text, dir / "test.rc");
+        ParseScript(text, dir / "test.rc");
     } catch (const CompileError& e) {
         return e.diagnostic;
     }

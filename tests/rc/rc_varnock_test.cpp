@@ -11,7 +11,7 @@
 
 namespace {
 
-const res::DialogTemplate* findDialog(const char* name) {
+const res::DialogTemplate* FindDialog(const char* name) {
     const res::ResourceTable* table = ModuleResources();
     for (std::size_t i = 0; i < table->dialogCount; ++i)
         if (strcasecmp(table->dialogs[i].name, name) == 0) return &table->dialogs[i];
@@ -26,8 +26,8 @@ struct Row {
     uint32_t style;
 };
 
-void expectControls(const char* dialogName, const std::vector<Row>& rows) {
-    const res::DialogTemplate* dialog = findDialog(dialogName);
+void ExpectControls(const char* dialogName, const std::vector<Row>& rows) {
+    const res::DialogTemplate* dialog = FindDialog(dialogName);
     ASSERT_NE(dialog, nullptr) << dialogName;
     ASSERT_EQ(dialog->controlCount, rows.size()) << dialogName;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -68,7 +68,7 @@ TEST(RcVarnockScript, NineDialogsWithTheirFramesCaptionsAndFonts) {
     ASSERT_EQ(ModuleResources()->dialogCount, 9u);
     for (const DialogRow& row : dialogs) {
         SCOPED_TRACE(row.name);
-        const res::DialogTemplate* d = findDialog(row.name);
+        const res::DialogTemplate* d = FindDialog(row.name);
         ASSERT_NE(d, nullptr);
         EXPECT_STREQ(d->name, row.name);
         EXPECT_EQ(d->style, row.style) << std::hex << "0x" << d->style;
@@ -83,7 +83,7 @@ TEST(RcVarnockScript, NineDialogsWithTheirFramesCaptionsAndFonts) {
         EXPECT_EQ(d->controlCount, row.controlCount);
     }
     // The Optimize dialog's explanatory texts are ours; its frame and first controls are fixed.
-    const res::DialogTemplate* optimize = findDialog("Optimize");
+    const res::DialogTemplate* optimize = FindDialog("Optimize");
     ASSERT_NE(optimize, nullptr);
     EXPECT_STREQ(optimize->name, "OPTIMIZE");
     EXPECT_EQ(optimize->style, 0x80C800C0u);
@@ -95,7 +95,7 @@ TEST(RcVarnockScript, NineDialogsWithTheirFramesCaptionsAndFonts) {
 }
 
 TEST(RcVarnockScript, MainWindowControlsInTabOrder) {
-    expectControls("MainWndw", {
+    ExpectControls("MainWndw", {
         {"COMBOBOX", 209, "", 8, 28, 120, 70, 0x502103C1},
         {"BUTTON", 211, "Save Settings", 38, 108, 54, 14, 0x50010000},
         {"BUTTON", 212, "Optimize files", 142, 16, 54, 14, 0x50010000},
@@ -125,7 +125,7 @@ TEST(RcVarnockScript, MainWindowControlsInTabOrder) {
 }
 
 TEST(RcVarnockScript, BackupFilesDialogControlsInTabOrder) {
-    expectControls("BackupFilesDlg", {
+    ExpectControls("BackupFilesDlg", {
         {"BUTTON", 1, "OK", 25, 82, 35, 17, 0x50010001},
         {"BUTTON", 2, "CANCEL", 71, 82, 35, 17, 0x50010000},
         {"BorShade", 101, "", 0, 0, 134, 113, 0x50000001},
@@ -139,7 +139,7 @@ TEST(RcVarnockScript, BackupFilesDialogControlsInTabOrder) {
 }
 
 TEST(RcVarnockScript, DescriptionDialogEditsAndButtons) {
-    expectControls("Desciption", {
+    ExpectControls("Desciption", {
         {"EDIT", 301, "", 13, 15, 115, 12, 0x50810080},
         {"EDIT", 302, "COMPARE", 13, 47, 59, 12, 0x50810408},
         {"BUTTON", 1, "OK", 29, 72, 28, 16, 0x50010001},
@@ -153,25 +153,25 @@ TEST(RcVarnockScript, DescriptionDialogEditsAndButtons) {
 
 // A few rows of the other templates where a wrong default would show.
 TEST(RcVarnockScript, RowsThatDependOnStylesAndEscapes) {
-    const res::DialogTemplate* restore = findDialog("RESTOREFILESDLG");
+    const res::DialogTemplate* restore = FindDialog("RESTOREFILESDLG");
     ASSERT_NE(restore, nullptr);
     EXPECT_STREQ(restore->controls[1].text, "WARNING!");
     EXPECT_EQ(restore->controls[1].style, 0x50800001u);  // framed
     EXPECT_EQ(restore->controls[3].style, 0x50010000u);  // OK is not the default button here
     EXPECT_EQ(restore->controls[3].id, 1);
 
-    const res::DialogTemplate* list = findDialog("LISTFILESDLG");
+    const res::DialogTemplate* list = FindDialog("LISTFILESDLG");
     ASSERT_NE(list, nullptr);
     EXPECT_STREQ(list->controls[0].className, "COMBOBOX");
     EXPECT_EQ(list->controls[0].style, 0x502101C1u);
     EXPECT_STREQ(list->controls[1].text, "VIEW FILE");
 
-    const res::DialogTemplate* about = findDialog("ABOUTDLG");
+    const res::DialogTemplate* about = FindDialog("ABOUTDLG");
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->controls[7].id, 110);
     EXPECT_STREQ(about->controls[7].text, " Varnock Version 1.7\n Installation watcher and file optimizer.");
 
-    const res::DialogTemplate* compare = findDialog("COMPAREFILESDLG");
+    const res::DialogTemplate* compare = FindDialog("COMPAREFILESDLG");
     ASSERT_NE(compare, nullptr);
     EXPECT_EQ(compare->controls[4].id, 600);
     EXPECT_EQ(compare->controls[5].id, 601);
@@ -179,7 +179,7 @@ TEST(RcVarnockScript, RowsThatDependOnStylesAndEscapes) {
 }
 
 TEST(RcVarnockScript, OptimizeDialogKeepsItsControlsFirstAndAddsTextWithFreshIds) {
-    const res::DialogTemplate* optimize = findDialog("OPTIMIZE");
+    const res::DialogTemplate* optimize = FindDialog("OPTIMIZE");
     ASSERT_NE(optimize, nullptr);
     ASSERT_GT(optimize->controlCount, 3u);
     const res::ControlTemplate* c = optimize->controls;
@@ -201,8 +201,8 @@ TEST(RcVarnockScript, OptimizeDialogKeepsItsControlsFirstAndAddsTextWithFreshIds
     }
 }
 
-uint16_t word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t dword(const uint8_t* p) { return word(p) | static_cast<uint32_t>(word(p + 2)) << 16; }
+uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t Dword(const uint8_t* p) { return Word(p) | static_cast<uint32_t>(Word(p + 2)) << 16; }
 
 TEST(RcVarnockScript, IconsAre32By32SixteenColourIcoFiles) {
     const res::ResourceTable* table = ModuleResources();
@@ -215,22 +215,22 @@ TEST(RcVarnockScript, IconsAre32By32SixteenColourIcoFiles) {
         constexpr std::size_t kImage = 40 + 16 * 4 + 32 * 32 / 2 + 32 * 32 / 8;
         ASSERT_EQ(icon.size, 6 + 16 + kImage);
         const uint8_t* d = icon.data;
-        EXPECT_EQ(word(d), 0);      // reserved
-        EXPECT_EQ(word(d + 2), 1);  // icon
-        EXPECT_EQ(word(d + 4), 1);  // one image
+        EXPECT_EQ(Word(d), 0);      // reserved
+        EXPECT_EQ(Word(d + 2), 1);  // icon
+        EXPECT_EQ(Word(d + 4), 1);  // one image
         const uint8_t* entry = d + 6;
         EXPECT_EQ(entry[0], 32);
         EXPECT_EQ(entry[1], 32);
         EXPECT_EQ(entry[2], 16);
-        EXPECT_EQ(dword(entry + 8), kImage);
-        EXPECT_EQ(dword(entry + 12), 22u);
+        EXPECT_EQ(Dword(entry + 8), kImage);
+        EXPECT_EQ(Dword(entry + 12), 22u);
         const uint8_t* header = d + 22;
-        EXPECT_EQ(dword(header), 40u);          // BITMAPINFOHEADER
-        EXPECT_EQ(dword(header + 4), 32u);      // width
-        EXPECT_EQ(dword(header + 8), 64u);      // colour bitmap and mask
-        EXPECT_EQ(word(header + 12), 1);        // planes
-        EXPECT_EQ(word(header + 14), 4);        // bits per pixel
-        EXPECT_EQ(dword(header + 16), 0u);      // uncompressed
+        EXPECT_EQ(Dword(header), 40u);          // BITMAPINFOHEADER
+        EXPECT_EQ(Dword(header + 4), 32u);      // width
+        EXPECT_EQ(Dword(header + 8), 64u);      // colour bitmap and mask
+        EXPECT_EQ(Word(header + 12), 1);        // planes
+        EXPECT_EQ(Word(header + 14), 4);        // bits per pixel
+        EXPECT_EQ(Dword(header + 16), 0u);      // uncompressed
         // A picture, not a blank: both transparent and opaque pixels, several colours.
         const uint8_t* pixels = header + 40 + 64;
         const uint8_t* mask = pixels + 512;

@@ -16,7 +16,7 @@ constexpr std::array<char32_t, 32> kHighTable = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
-std::optional<char> toCp1252(char32_t c) {
+std::optional<char> ToCp1252(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
     for (std::size_t i = 0; i < kHighTable.size(); ++i)
         if (kHighTable[i] != 0 && kHighTable[i] == c) return static_cast<char>(0x80 + i);
@@ -25,7 +25,7 @@ std::optional<char> toCp1252(char32_t c) {
 
 // Decodes one UTF-8 sequence at `pos`, advancing it; nullopt when the bytes are not UTF-8
 // (overlong forms and surrogates included).
-std::optional<char32_t> decodeUtf8(std::string_view s, std::size_t& pos) {
+std::optional<char32_t> DecodeUtf8(std::string_view s, std::size_t& pos) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     const unsigned char lead = byte(pos);
     int length = 0;
@@ -48,16 +48,16 @@ std::optional<char32_t> decodeUtf8(std::string_view s, std::size_t& pos) {
 
 }  // namespace
 
-std::optional<std::string> utf8ToCp1252(std::string_view utf8, std::string& problem) {
+std::optional<std::string> Utf8ToCp1252(std::string_view utf8, std::string& problem) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
-        const std::optional<char32_t> c = decodeUtf8(utf8, pos);
+        const std::optional<char32_t> c = DecodeUtf8(utf8, pos);
         if (!c) {
             problem = "text is not valid UTF-8";
             return std::nullopt;
         }
-        const std::optional<char> b = toCp1252(*c);
+        const std::optional<char> b = ToCp1252(*c);
         if (!b) {
             char name[16];
             std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(*c));

@@ -9,6 +9,6 @@ namespace rc {
 
 // The text in code page 1252, or nullopt with `problem` set when the text is not valid UTF-8
 // or holds a character that code page 1252 cannot represent.
-std::optional<std::string> utf8ToCp1252(std::string_view utf8, std::string& problem);
+std::optional<std::string> Utf8ToCp1252(std::string_view utf8, std::string& problem);
 
 }  // namespace rc

@@ -9,8 +9,8 @@
 namespace rc {
 namespace {
 
-bool isIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 }  // namespace
 
@@ -18,11 +18,11 @@ Lexer::Lexer(std::string file, std::string_view text) : m_file(std::move(file)),
     if (m_text.substr(0, 3) == "\xEF\xBB\xBF") m_pos = 3;  // editors on Windows like to add a BOM
 }
 
-void Lexer::fail(int line, const std::string& message) const {
+void Lexer::Fail(int line, const std::string& message) const {
     throw CompileError({m_file, line, message});
 }
 
-bool Lexer::skipBlanks() {
+bool Lexer::SkipBlanks() {
     while (m_pos < m_text.size()) {
         const char c = m_text[m_pos];
         const char after = m_pos + 1 < m_text.size() ? m_text[m_pos + 1] : '\0';
@@ -40,7 +40,7 @@ bool Lexer::skipBlanks() {
             m_pos = std::min(m_text.find('\n', m_pos), m_text.size());
         } else if (c == '/' && after == '*') {
             const std::size_t end = m_text.find("*/", m_pos + 2);
-            if (end == std::string_view::npos) fail(m_line, "unterminated comment");
+            if (end == std::string_view::npos) Fail(m_line, "unterminated comment");
             for (std::size_t i = m_pos; i < end; ++i)
                 if (m_text[i] == '\n') ++m_line;
             m_pos = end + 2;
@@ -51,9 +51,9 @@ bool Lexer::skipBlanks() {
     return false;
 }
 
-Token Lexer::next() {
+Token Lexer::Next() {
     const std::size_t before = m_pos;
-    const bool lineEnded = skipBlanks();
+    const bool lineEnded = SkipBlanks();
     Token token;
     token.file = m_file;
     token.line = m_line;
@@ -74,21 +74,21 @@ Token Lexer::next() {
         ++m_pos;
         while (m_pos < m_text.size() && (m_text[m_pos] == ' ' || m_text[m_pos] == '\t')) ++m_pos;
         const std::size_t start = m_pos;
-        while (m_pos < m_text.size() && isIdentChar(m_text[m_pos])) ++m_pos;
+        while (m_pos < m_text.size() && IsIdentChar(m_text[m_pos])) ++m_pos;
         token.kind = TokenKind::Directive;
         token.text = m_text.substr(start, m_pos - start);
         m_inDirective = true;
         return token;
     }
-    if (isIdentStart(c)) {
+    if (IsIdentStart(c)) {
         const std::size_t start = m_pos;
-        while (m_pos < m_text.size() && isIdentChar(m_text[m_pos])) ++m_pos;
+        while (m_pos < m_text.size() && IsIdentChar(m_text[m_pos])) ++m_pos;
         token.kind = TokenKind::Identifier;
         token.text = m_text.substr(start, m_pos - start);
         return token;
     }
-    if (std::isdigit(static_cast<unsigned char>(c))) return lexNumber(std::move(token));
-    if (c == '"') return lexString(std::move(token));
+    if (std::isdigit(static_cast<unsigned char>(c))) return LexNumber(std::move(token));
+    if (c == '"') return LexString(std::move(token));
 
     token.kind = TokenKind::Punct;
     token.text = std::string(1, c);
@@ -96,9 +96,9 @@ Token Lexer::next() {
     return token;
 }
 
-Token Lexer::lexNumber(Token token) {
+Token Lexer::LexNumber(Token token) {
     const std::size_t start = m_pos;
-    while (m_pos < m_text.size() && isIdentChar(m_text[m_pos])) ++m_pos;
+    while (m_pos < m_text.size() && IsIdentChar(m_text[m_pos])) ++m_pos;
     token.kind = TokenKind::Number;
     token.text = m_text.substr(start, m_pos - start);
 
@@ -111,25 +111,25 @@ Token Lexer::lexNumber(Token token) {
     }
     while (!digits.empty() && std::string_view("LlUu").find(digits.back()) != std::string_view::npos)
         digits.remove_suffix(1);
-    if (digits.empty()) fail(token.line, "malformed number '" + token.text + "'");
+    if (digits.empty()) Fail(token.line, "malformed number '" + token.text + "'");
     uint64_t value = 0;
     for (char d : digits) {
         const int digit = std::isdigit(static_cast<unsigned char>(d)) ? d - '0'
                           : base == 16 && std::isxdigit(static_cast<unsigned char>(d))
                               ? std::tolower(static_cast<unsigned char>(d)) - 'a' + 10
                               : -1;
-        if (digit < 0) fail(token.line, "malformed number '" + token.text + "'");
+        if (digit < 0) Fail(token.line, "malformed number '" + token.text + "'");
         value = value * base + digit;
-        if (value > 0xFFFFFFFFu) fail(token.line, "number '" + token.text + "' does not fit in 32 bits");
+        if (value > 0xFFFFFFFFu) Fail(token.line, "number '" + token.text + "' does not fit in 32 bits");
     }
     token.value = static_cast<int64_t>(value);
     return token;
 }
 
-Token Lexer::lexString(Token token) {
+Token Lexer::LexString(Token token) {
     std::size_t pos = m_pos + 1;
     for (;;) {
-        if (pos >= m_text.size() || m_text[pos] == '\n') fail(token.line, "unterminated string");
+        if (pos >= m_text.size() || m_text[pos] == '\n') Fail(token.line, "unterminated string");
         if (m_text[pos] == '\\' && pos + 1 < m_text.size() && m_text[pos + 1] != '\n') {
             pos += 2;
         } else if (m_text[pos] == '"') {
@@ -145,7 +145,7 @@ Token Lexer::lexString(Token token) {
     return token;
 }
 
-std::string unescapeString(const Token& token) {
+std::string UnescapeString(const Token& token) {
     const std::string& raw = token.text;
     std::string utf8;
     for (std::size_t i = 0; i < raw.size(); ++i) {
@@ -169,10 +169,10 @@ std::string unescapeString(const Token& token) {
     return utf8;
 }
 
-std::string decodeString(const Token& token) {
-    const std::string utf8 = unescapeString(token);
+std::string DecodeString(const Token& token) {
+    const std::string utf8 = UnescapeString(token);
     std::string problem;
-    std::optional<std::string> text = utf8ToCp1252(utf8, problem);
+    std::optional<std::string> text = Utf8ToCp1252(utf8, problem);
     if (!text) throw CompileError({token.file, token.line, "in string \"" + token.text + "\": " + problem});
     if (text->find('\0') != std::string::npos)
         throw CompileError({token.file, token.line, "a string cannot hold a zero character"});

@@ -28,14 +28,14 @@ public:
     // `file` names the text in diagnostics; the text must outlive the lexer.
     Lexer(std::string file, std::string_view text);
 
-    Token next();
-    const std::string& file() const { return m_file; }
+    Token Next();
+    const std::string& File() const { return m_file; }
 
 private:
-    bool skipBlanks();  // true when a line end was crossed inside a directive
-    Token lexNumber(Token token);
-    Token lexString(Token token);
-    [[noreturn]] void fail(int line, const std::string& message) const;
+    bool SkipBlanks();  // true when a line end was crossed inside a directive
+    Token LexNumber(Token token);
+    Token LexString(Token token);
+    [[noreturn]] void Fail(int line, const std::string& message) const;
 
     std::string m_file;
     std::string_view m_text;
@@ -48,10 +48,10 @@ private:
 // A string literal's text with its escapes resolved, still UTF-8. Escapes follow Windows' rc:
 // "" and \" for a quote, \\, \n, \t, \r; any other backslash stays as written, so
 // "C:\WINDOWS" means what it says.
-std::string unescapeString(const Token& token);
+std::string UnescapeString(const Token& token);
 
 // The bytes a string literal stands for in code page 1252 (the script itself is UTF-8).
 // Throws CompileError naming the token's file and line.
-std::string decodeString(const Token& token);
+std::string DecodeString(const Token& token);
 
 }  // namespace rc

@@ -18,12 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int usage() {
+int Usage() {
     std::cerr << "usage: rc INPUT.rc -o OUTPUT.cpp\n";
     return 2;
 }
 
-bool sameContents(const fs::path& path, const std::string& text) {
+bool SameContents(const fs::path& path, const std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream old;
@@ -33,8 +33,8 @@ bool sameContents(const fs::path& path, const std::string& text) {
 
 // Leaves an unchanged output alone, so the build does not recompile it; otherwise writes a
 // temporary file beside it and renames it over, so a reader never sees half a file.
-bool writeIfChanged(const fs::path& path, const std::string& text) {
-    if (sameContents(path, text)) return true;
+bool WriteIfChanged(const fs::path& path, const std::string& text) {
+    if (SameContents(path, text)) return true;
     const fs::path temporary = path.string() + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -55,19 +55,19 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "-o" && i + 1 < argc) output = argv[++i];
         else if (!arg.empty() && arg[0] != '-' && input.empty()) input = arg;
-        else return usage();
+        else return Usage();
     }
-    if (input.empty() || output.empty()) return usage();
+    if (input.empty() || output.empty()) return Usage();
 
-    auto result = rc::compileScript(input);
+    auto result = rc::CompileScript(input);
     if (const auto* diagnostic = std::get_if<rc::Diagnostic>(&result)) {
-        std::cerr << diagnostic->format() << '\n';
+        std::cerr << diagnostic->Format() << '\n';
         std::error_code ignored;
         fs::remove(output, ignored);
         return 1;
     }
-    const std::string source = rc::writeResourceSource(std::get<rc::Script>(result), input.filename().string());
-    if (!writeIfChanged(output, source)) {
+    const std::string source = rc::WriteResourceSource(std::get<rc::Script>(result), input.filename().string());
+    if (!WriteIfChanged(output, source)) {
         std::cerr << output.string() << ": error: cannot write the output file\n";
         return 1;
     }

@@ -44,7 +44,7 @@ constexpr std::array kNames = {
 
 }  // namespace
 
-std::optional<uint32_t> builtinName(std::string_view name) {
+std::optional<uint32_t> BuiltinName(std::string_view name) {
     for (const auto& [known, value] : kNames)
         if (known == name) return value;
     return std::nullopt;

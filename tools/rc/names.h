@@ -9,6 +9,6 @@
 
 namespace rc {
 
-std::optional<uint32_t> builtinName(std::string_view name);
+std::optional<uint32_t> BuiltinName(std::string_view name);
 
 }  // namespace rc

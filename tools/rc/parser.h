@@ -11,9 +11,9 @@ namespace rc {
 
 // Parses script text. `path` names it in diagnostics and is the folder that #include and
 // ICON file names are relative to; it need not exist. Throws CompileError.
-Script parseScript(std::string_view text, const std::filesystem::path& path);
+Script ParseScript(std::string_view text, const std::filesystem::path& path);
 
 // Reads and parses the script file at `path`.
-std::variant<Script, Diagnostic> compileScript(const std::filesystem::path& path);
+std::variant<Script, Diagnostic> CompileScript(const std::filesystem::path& path);
 
 }  // namespace rc

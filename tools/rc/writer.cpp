@@ -8,7 +8,7 @@ namespace {
 
 // A C++ string literal for code page 1252 bytes. Bytes outside printable ASCII are written as
 // three-digit octal escapes: unlike \x, an octal escape cannot swallow the characters after it.
-std::string literal(std::string_view bytes) {
+std::string Literal(std::string_view bytes) {
     std::string out = "\"";
     char previous = '\0';
     for (const char ch : bytes) {
@@ -28,29 +28,29 @@ std::string literal(std::string_view bytes) {
     return out + "\"";
 }
 
-std::string hex32(uint32_t value) {
+std::string Hex32(uint32_t value) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%08Xu", value);
     return text;
 }
 
-std::string array(const std::string& name, std::size_t count) {
+std::string Array(const std::string& name, std::size_t count) {
     return count == 0 ? "nullptr, 0" : name + ", " + std::to_string(count);
 }
 
-void writeControls(std::string& out, const Dialog& dialog, std::size_t index) {
+void WriteControls(std::string& out, const Dialog& dialog, std::size_t index) {
     if (dialog.controls.empty()) return;
     out += "// " + dialog.name + "\n";
     out += "const res::ControlTemplate kControls" + std::to_string(index) + "[] = {\n";
     for (const Control& c : dialog.controls) {
-        out += "    {" + literal(c.className) + ", " + literal(c.text) + ", " + std::to_string(c.id) + ", " +
+        out += "    {" + Literal(c.className) + ", " + Literal(c.text) + ", " + std::to_string(c.id) + ", " +
                std::to_string(c.x) + ", " + std::to_string(c.y) + ", " + std::to_string(c.cx) + ", " +
-               std::to_string(c.cy) + ", " + hex32(c.style) + "},\n";
+               std::to_string(c.cy) + ", " + Hex32(c.style) + "},\n";
     }
     out += "};\n\n";
 }
 
-void writeIconData(std::string& out, const Icon& icon, std::size_t index) {
+void WriteIconData(std::string& out, const Icon& icon, std::size_t index) {
     out += "// " + icon.name + "\n";
     out += "const uint8_t kIcon" + std::to_string(index) + "[] = {";
     for (std::size_t i = 0; i < icon.data.size(); ++i) {
@@ -66,12 +66,12 @@ void writeIconData(std::string& out, const Icon& icon, std::size_t index) {
 // an array defined before it is named); returns the array's name. `path` makes names unique:
 // the menu's index, then the position of each popup on the way down. Item texts stay out of
 // the comments, where a line end or a final backslash in them would break the source.
-std::string writeMenuItems(std::string& out, const std::vector<MenuItem>& items, const std::string& path,
+std::string WriteMenuItems(std::string& out, const std::vector<MenuItem>& items, const std::string& path,
                            const std::string& menuName) {
     std::vector<std::string> children(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
         if (!items[i].items.empty())
-            children[i] = writeMenuItems(out, items[i].items, path + "_" + std::to_string(i), menuName);
+            children[i] = WriteMenuItems(out, items[i].items, path + "_" + std::to_string(i), menuName);
     const std::string name = "kMenuItems" + path;
     out += "// " + menuName + (path.find('_') == std::string::npos ? "" : ", popup " + path.substr(path.find('_') + 1)) + "\n";
     out += "const res::MenuItemTemplate " + name + "[] = {\n";
@@ -79,8 +79,8 @@ std::string writeMenuItems(std::string& out, const std::vector<MenuItem>& items,
         const MenuItem& item = items[i];
         char flags[16];
         std::snprintf(flags, sizeof flags, "0x%04X", item.flags);
-        out += "    {" + literal(item.text) + ", " + std::to_string(item.id) + ", " + flags + ", " +
-               (children[i].empty() ? std::string("nullptr, 0") : array(children[i], item.items.size())) + "},\n";
+        out += "    {" + Literal(item.text) + ", " + std::to_string(item.id) + ", " + flags + ", " +
+               (children[i].empty() ? std::string("nullptr, 0") : Array(children[i], item.items.size())) + "},\n";
     }
     out += "};\n\n";
     return name;
@@ -88,30 +88,30 @@ std::string writeMenuItems(std::string& out, const std::vector<MenuItem>& items,
 
 }  // namespace
 
-std::string writeResourceSource(const Script& script, std::string_view scriptName) {
+std::string WriteResourceSource(const Script& script, std::string_view scriptName) {
     std::string out;
     out += "// Compiled by rc from " + std::string(scriptName) + "; edit the script, not this file.\n";
     out += "#include \"module_resources.h\"\n\nnamespace {\n\n";
 
-    for (std::size_t i = 0; i < script.dialogs.size(); ++i) writeControls(out, script.dialogs[i], i);
+    for (std::size_t i = 0; i < script.dialogs.size(); ++i) WriteControls(out, script.dialogs[i], i);
     // Scripts often give one picture two names; its bytes are written once.
     std::vector<std::size_t> iconData(script.icons.size());
     for (std::size_t i = 0; i < script.icons.size(); ++i) {
         iconData[i] = i;
         for (std::size_t j = 0; j < i; ++j)
             if (script.icons[j].data == script.icons[i].data) iconData[i] = iconData[j];
-        if (iconData[i] == i) writeIconData(out, script.icons[i], i);
+        if (iconData[i] == i) WriteIconData(out, script.icons[i], i);
     }
 
     if (!script.dialogs.empty()) {
         out += "const res::DialogTemplate kDialogs[] = {\n";
         for (std::size_t i = 0; i < script.dialogs.size(); ++i) {
             const Dialog& d = script.dialogs[i];
-            out += "    {" + literal(d.name) + ", " + hex32(d.style) + ", " + std::to_string(d.x) + ", " +
+            out += "    {" + Literal(d.name) + ", " + Hex32(d.style) + ", " + std::to_string(d.x) + ", " +
                    std::to_string(d.y) + ", " + std::to_string(d.cx) + ", " + std::to_string(d.cy) + ",\n     " +
-                   literal(d.caption) + ", " + literal(d.className) + ", " + std::to_string(d.fontSize) + ", " +
-                   literal(d.fontName) + ",\n     " +
-                   array("kControls" + std::to_string(i), d.controls.size()) + "},\n";
+                   Literal(d.caption) + ", " + Literal(d.className) + ", " + std::to_string(d.fontSize) + ", " +
+                   Literal(d.fontName) + ",\n     " +
+                   Array("kControls" + std::to_string(i), d.controls.size()) + "},\n";
         }
         out += "};\n\n";
     }
@@ -119,7 +119,7 @@ std::string writeResourceSource(const Script& script, std::string_view scriptNam
         out += "const res::IconResource kIcons[] = {\n";
         for (std::size_t i = 0; i < script.icons.size(); ++i) {
             const std::string data = "kIcon" + std::to_string(iconData[i]);
-            out += "    {" + literal(script.icons[i].name) + ", " + data + ", sizeof " + data + "},\n";
+            out += "    {" + Literal(script.icons[i].name) + ", " + data + ", sizeof " + data + "},\n";
         }
         out += "};\n\n";
     }
@@ -128,16 +128,16 @@ std::string writeResourceSource(const Script& script, std::string_view scriptNam
         for (std::size_t i = 0; i < script.menus.size(); ++i)
             menuItems.push_back(script.menus[i].items.empty()
                                     ? std::string("nullptr, 0")
-                                    : array(writeMenuItems(out, script.menus[i].items, std::to_string(i),
+                                    : Array(WriteMenuItems(out, script.menus[i].items, std::to_string(i),
                                                            script.menus[i].name),
                                             script.menus[i].items.size()));
         out += "const res::MenuTemplate kMenus[] = {\n";
         for (std::size_t i = 0; i < script.menus.size(); ++i)
-            out += "    {" + literal(script.menus[i].name) + ", " + menuItems[i] + "},\n";
+            out += "    {" + Literal(script.menus[i].name) + ", " + menuItems[i] + "},\n";
         out += "};\n\n";
     }
-    out += "const res::ResourceTable kTable = {" + array("kDialogs", script.dialogs.size()) + ", " +
-           array("kIcons", script.icons.size()) + ", " + array("kMenus", script.menus.size()) + "};\n\n";
+    out += "const res::ResourceTable kTable = {" + Array("kDialogs", script.dialogs.size()) + ", " +
+           Array("kIcons", script.icons.size()) + ", " + Array("kMenus", script.menus.size()) + "};\n\n";
     out += "}  // namespace\n\n";
     out += "extern \"C\" __attribute__((visibility(\"default\"))) const res::ResourceTable* ModuleResources() {\n"
            "    return &kTable;\n"

@@ -10,6 +10,6 @@
 namespace rc {
 
 // `scriptName` goes into the header comment only.
-std::string writeResourceSource(const Script& script, std::string_view scriptName);
+std::string WriteResourceSource(const Script& script, std::string_view scriptName);
 
 }  // namespace rc

@@ -1,5 +1,5 @@
 # Sourced by the generated fault scenarios' setup and check.
-. "$HERE/../../fixture.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../fixture.sh"
 
 # Every configuration file was written since the backup, so that each has both passes.
 make_changed_machine() {
