@@ -56,7 +56,12 @@ test('a topic opens at its top, wherever the one before was scrolled to', async 
   await waitForText(control(help, IDC_TOPIC_TITLE), 'Reading a compare report');
   await field.click();
   await page.keyboard.press('Control+End');
-  const end = await field.evaluate((el) => el.scrollTop);
+  // The caret reaches the end when the program has taken the key: the field scrolls then.
+  let end = 0;
+  for (let tries = 0; tries < 50 && end <= 50; tries++) {
+    end = await field.evaluate((el) => el.scrollTop);
+    if (end <= 50) await page.waitForTimeout(100);
+  }
   assert.ok(end > 50, `the topic scrolls ${end} pixels`);
   await control(help, IDC_BACK).click();
   await waitForText(control(help, IDC_TOPIC_TITLE), 'Contents');
