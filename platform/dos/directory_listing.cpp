@@ -1,7 +1,11 @@
 #include "dos/directory_listing.h"
 
+#include "dos/alias_store.h"
 #include "dos/dos_name.h"
 #include "dos/drive_boundary.h"
+#include "dos/unique_fd.h"
+
+#include <fcntl.h>
 
 #include <sys/stat.h>
 
@@ -65,39 +69,161 @@ struct ReadListing {
     bool hasLinks = false;
 };
 
-ReadListing ReadDosDirectory(const std::filesystem::path& hostFolder)
+struct HostEntry {
+    std::string name;
+    bool isLink = false;
+};
+
+// What the DOS listing shows of a folder: files and folders, and links to them that stay on
+// the drive. A FIFO, socket or device is nothing a DOS program could meet (opening one could
+// block the session for ever), and the folder's alias table is the platform's own.
+std::vector<HostEntry> ReadHostEntries(const std::filesystem::path& hostFolder, ReadListing& result, bool& hasTable)
 {
-    ReadListing result;
-    std::vector<std::string> hostNames;
+    std::vector<HostEntry> hostEntries;
     std::error_code error;
     for (std::filesystem::directory_iterator it(hostFolder, error), end; !error && it != end; it.increment(error)) {
-        // A link that leads out of the drive (or nowhere) is no entry of it.
-        std::error_code linkError;
-        if (it->is_symlink(linkError)) {
+        auto name = it->path().filename().string();
+        if (name.starts_with(kAliasTableName)) {
+            hasTable = hasTable || name == kAliasTableName;
+            continue;
+        }
+        std::error_code typeError;
+        auto type = it->symlink_status(typeError).type();
+        const bool isLink = type == std::filesystem::file_type::symlink;
+        if (isLink) {
             result.hasLinks = true;
+            // A link that leads out of the drive (or nowhere) is no entry of it.
             if (!StaysOnDrive(it->path()))
                 continue;
+            type = it->status(typeError).type();
         }
-        hostNames.push_back(it->path().filename().string());
+        if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::directory)
+            continue;
+        hostEntries.push_back({std::move(name), isLink});
     }
-    std::sort(hostNames.begin(), hostNames.end());
+    std::sort(hostEntries.begin(), hostEntries.end(), [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
+    return hostEntries;
+}
+
+// How strong an entry's claim to a DOS name is: the name it had in this session's last listing
+// of the folder (or that the session remembers for it), then the name its record keeps, then
+// its own name. Among equal claims the first host name in byte order wins, today's rule.
+enum class ClaimTier { Listed = 0, Stored = 1, Own = 2 };
+
+struct Claim {
+    std::string dosName;
+    ClaimTier tier = ClaimTier::Own;
+};
+
+ReadListing ReadDosDirectory(const std::filesystem::path& hostFolder, const Listing* previous)
+{
+    ReadListing result;
+    bool hasTable = false;
+    const auto hostEntries = ReadHostEntries(hostFolder, result, hasTable);
+    const std::size_t count = hostEntries.size();
+
+    // A short host name is its own DOS name unless another host name differs from it only in
+    // case: then they contest the name like aliases do.
+    std::vector<std::optional<std::string>> ownName(count);
+    std::vector<bool> contested(count, false);
+    {
+        std::unordered_map<std::string, std::size_t> firstWithName;
+        firstWithName.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!IsShortHostName(hostEntries[i].name))
+                continue;
+            ownName[i] = CanonicalShortName(hostEntries[i].name);
+            const auto [found, inserted] = firstWithName.emplace(*ownName[i], i);
+            if (!inserted)
+                contested[i] = contested[found->second] = true;
+        }
+    }
+
+    std::unordered_map<std::string_view, std::string_view> listedBefore;
+    if (previous) {
+        listedBefore.reserve(previous->size());
+        for (const auto& entry : *previous)
+            listedBefore.emplace(entry.hostName, entry.dosName);
+    }
+
+    UniqueFd folderFd(::open(hostFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    FolderAliases store(hostFolder, folderFd.Get(), hasTable);
+    std::vector<std::optional<Claim>> claims(count);
+    std::vector<bool> stored(count, false);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& host = hostEntries[i];
+        if (ownName[i] && !contested[i]) {
+            claims[i] = Claim{*ownName[i], ClaimTier::Own};
+            continue;
+        }
+        auto record = store.Stored(host.name, host.isLink);
+        stored[i] = record.has_value();
+        if (const auto before = listedBefore.find(host.name); before != listedBefore.end())
+            claims[i] = Claim{std::string(before->second), ClaimTier::Listed};
+        else if (auto remembered = RememberedAlias(hostFolder, host.name))
+            claims[i] = Claim{std::move(*remembered), ClaimTier::Listed};
+        else if (record)
+            claims[i] = Claim{std::move(*record), ClaimTier::Stored};
+        else if (ownName[i])
+            claims[i] = Claim{*ownName[i], ClaimTier::Own};
+        if (claims[i] && claims[i]->tier != ClaimTier::Stored && record && *record != claims[i]->dosName)
+            stored[i] = false;
+    }
+
+    // Each claimed name goes to its strongest claimant; the others get aliases like new names.
+    std::unordered_map<std::string_view, std::size_t> holder;
+    holder.reserve(count);
+    std::vector<bool> lost(count, false);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!claims[i])
+            continue;
+        const auto [found, inserted] = holder.emplace(claims[i]->dosName, i);
+        if (inserted)
+            continue;
+        // Entries come in byte order, so the holder so far wins a tie.
+        const std::size_t other = found->second;
+        if (claims[i]->tier < claims[other]->tier) {
+            lost[other] = true;
+            found->second = i;
+        } else {
+            lost[i] = true;
+        }
+        contested[i] = contested[other] = true;
+    }
 
     auto& entries = result.entries;
-    entries.reserve(hostNames.size());
+    entries.reserve(count);
     AliasAssigner aliases;
-    std::vector<const std::string*> needAlias;
-    for (const auto& hostName : hostNames) {
-        if (IsShortHostName(hostName)) {
-            auto dosName = *CanonicalShortName(hostName);
-            if (aliases.Take(dosName)) {
-                entries.push_back({std::move(dosName), hostName});
-                continue;
-            }
-        }
-        needAlias.push_back(&hostName);
+    std::vector<std::size_t> needAlias;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (claims[i] && !lost[i] && aliases.Take(claims[i]->dosName))
+            entries.push_back({claims[i]->dosName, hostEntries[i].name});
+        else
+            needAlias.push_back(i);
     }
-    for (const auto* hostName : needAlias)
-        entries.push_back({aliases.Assign(*hostName), *hostName});
+    for (std::size_t i : needAlias) {
+        entries.push_back({aliases.Assign(hostEntries[i].name), hostEntries[i].name});
+        claims[i] = Claim{entries.back().dosName, ClaimTier::Own};
+        stored[i] = false;
+    }
+
+    // Every alias is kept with its entry from now on, and so is a name that was contested, so
+    // that the next listing finds the same.
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool aliased = !ownName[i] || claims[i]->dosName != *ownName[i];
+        if (stored[i] || (!aliased && !contested[i]))
+            continue;
+        if (!store.Store(hostEntries[i].name, hostEntries[i].isLink, claims[i]->dosName))
+            RememberAlias(hostFolder, hostEntries[i].name, claims[i]->dosName);
+    }
+    if (store.UsesTable()) {
+        std::vector<std::string> present;
+        present.reserve(count);
+        for (const auto& host : hostEntries)
+            present.push_back(host.name);
+        store.Commit(present);
+    }
+
     std::sort(entries.begin(), entries.end(),
               [](const DosDirectoryEntry& a, const DosDirectoryEntry& b) { return a.dosName < b.dosName; });
     return result;
@@ -111,34 +237,51 @@ public:
     std::shared_ptr<const Listing> Get(const std::filesystem::path& hostFolder)
     {
         const auto stamp = StampOf(hostFolder);
+        // The folder's last listing, when it may not be given again: what its entries were
+        // called then, which they keep.
+        std::shared_ptr<const Listing> previous;
         if (stamp) {
             std::lock_guard lock(m_mutex);
             if (auto found = m_entries.find(hostFolder.native()); found != m_entries.end()) {
-                if (found->second.stamp == *stamp) {
+                if (found->second.current && found->second.stamp == *stamp) {
                     m_order.splice(m_order.begin(), m_order, found->second.position);
                     return found->second.listing;
                 }
-                m_order.erase(found->second.position);
-                m_entries.erase(found);
+                previous = found->second.listing;
             }
         }
         timespec listedAt{};
         ::clock_gettime(CLOCK_REALTIME, &listedAt);
-        auto read = ReadDosDirectory(hostFolder);
+        auto read = ReadDosDirectory(hostFolder, previous.get());
         auto listing = std::make_shared<const Listing>(std::move(read.entries));
-        // Where a link leads can change without its folder changing: such folders are not kept.
-        if (!stamp || read.hasLinks || IsRacy(*stamp, listedAt) || StampOf(hostFolder) != stamp)
+        if (!stamp)
             return listing;
+        // Where a link leads can change without its folder changing: such folders are never
+        // given again, nor are those that may have changed in the tick of the listing. They
+        // are kept all the same, for the names their entries had.
+        const bool current = !read.hasLinks && !IsRacy(*stamp, listedAt) && StampOf(hostFolder) == stamp;
         std::lock_guard lock(m_mutex);
-        if (m_entries.contains(hostFolder.native()))
+        if (auto found = m_entries.find(hostFolder.native()); found != m_entries.end()) {
+            found->second.stamp = *stamp;
+            found->second.listing = listing;
+            found->second.current = current;
+            m_order.splice(m_order.begin(), m_order, found->second.position);
             return listing;
+        }
         m_order.push_front(hostFolder.native());
-        m_entries.emplace(hostFolder.native(), Entry{*stamp, listing, m_order.begin()});
+        m_entries.emplace(hostFolder.native(), Entry{*stamp, listing, m_order.begin(), current});
         if (m_entries.size() > kCapacity) {
             m_entries.erase(m_order.back());
             m_order.pop_back();
         }
         return listing;
+    }
+
+    void Clear()
+    {
+        std::lock_guard lock(m_mutex);
+        m_entries.clear();
+        m_order.clear();
     }
 
 private:
@@ -148,6 +291,7 @@ private:
         FolderStamp stamp;
         std::shared_ptr<const Listing> listing;
         std::list<std::string>::iterator position;
+        bool current;  // may be given again while the stamp holds
     };
 
     std::mutex m_mutex;
@@ -168,15 +312,16 @@ std::vector<DosDirectoryEntry> ListDosDirectory(const std::filesystem::path& hos
     return *Cache().Get(hostFolder);
 }
 
+void ForgetKeptListings()
+{
+    Cache().Clear();
+    ForgetRememberedAliases();
+}
+
 std::optional<std::filesystem::path> FindHostEntry(const std::filesystem::path& hostFolder, std::string_view dosName)
 {
-    // The upper-case host name, when it exists, always keeps its DOS name: of the host names
-    // that differ from it only in case it is the first in byte order. That spares listing the
-    // folder for the common case.
-    auto direct = hostFolder / std::string(dosName);
-    struct stat info {};
-    if (::lstat(direct.c_str(), &info) == 0 && (!S_ISLNK(info.st_mode) || StaysOnDrive(direct)))
-        return direct;
+    // Always through the listing: a host entry named exactly like the DOS name may have given
+    // that name up to a sibling that held it first.
     const auto listing = Cache().Get(hostFolder);
     const auto found = std::lower_bound(listing->begin(), listing->end(), dosName,
                                         [](const DosDirectoryEntry& entry, std::string_view name) { return entry.dosName < name; });
