@@ -130,7 +130,7 @@ bool UpdateTable(const fs::path& folder, const std::string& hostName, const std:
 
 struct Remembered {
     std::mutex mutex;
-    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> byFolder;
+    std::unordered_map<std::string, RememberedNames> byFolder;
 };
 
 Remembered& Memory()
@@ -159,8 +159,8 @@ std::optional<std::string> FolderAliases::Stored(const std::string& hostName, bo
 {
     if (!isLink && !g_alwaysTables.load(std::memory_order_relaxed)) {
         char value[320];
-        const std::string hostPath = (m_folder / hostName).string();
-        const auto length = ReadAttributeAt(m_folderFd, hostName.c_str(), hostPath.c_str(), kDosAliasAttributeName,
+        m_path.assign(m_folder.native()).append("/").append(hostName);
+        const auto length = ReadAttributeAt(m_folderFd, hostName.c_str(), m_path.c_str(), kDosAliasAttributeName,
                                             value, sizeof value);
         if (length > 0)
             return ParseRecord(std::string_view(value, static_cast<std::size_t>(length)), hostName);
@@ -179,7 +179,8 @@ bool FolderAliases::Store(const std::string& hostName, bool isLink, const std::s
 {
     if (!isLink && !g_alwaysTables.load(std::memory_order_relaxed)) {
         const auto record = RecordText(alias, hostName);
-        if (::lsetxattr((m_folder / hostName).c_str(), kDosAliasAttributeName, record.data(), record.size(), 0) == 0)
+        m_path.assign(m_folder.native()).append("/").append(hostName);
+        if (::lsetxattr(m_path.c_str(), kDosAliasAttributeName, record.data(), record.size(), 0) == 0)
             return true;
         if (!NoAttributesHere(errno))
             return false;
@@ -240,17 +241,12 @@ void ForgetAlias(const fs::path& hostPath)
     ForgetRememberedAlias(folder, hostName);
 }
 
-std::optional<std::string> RememberedAlias(const fs::path& folder, const std::string& hostName)
+RememberedNames RememberedAliases(const fs::path& folder)
 {
     auto& memory = Memory();
     std::lock_guard lock(memory.mutex);
     const auto inFolder = memory.byFolder.find(folder.native());
-    if (inFolder == memory.byFolder.end())
-        return std::nullopt;
-    const auto found = inFolder->second.find(hostName);
-    if (found == inFolder->second.end())
-        return std::nullopt;
-    return found->second;
+    return inFolder == memory.byFolder.end() ? RememberedNames{} : inFolder->second;
 }
 
 void RememberAlias(const fs::path& folder, const std::string& hostName, const std::string& alias)

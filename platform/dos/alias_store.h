@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace dos {
@@ -52,6 +53,7 @@ private:
     bool m_tableLoaded = false;
     bool m_tableChanged = false;
     std::map<std::string, std::string> m_table;  // host name -> alias
+    std::string m_path;                          // the entry's whole path, when it is needed
 };
 
 // Gives the entry the alias (its record, in its attribute or its folder's table).
@@ -60,7 +62,9 @@ void KeepAlias(const std::filesystem::path& hostPath, const std::string& alias);
 void ForgetAlias(const std::filesystem::path& hostPath);
 
 // What the session remembers of aliases that could not be kept on the disk, by folder.
-std::optional<std::string> RememberedAlias(const std::filesystem::path& folder, const std::string& hostName);
+// Host name -> alias, of one folder.
+using RememberedNames = std::unordered_map<std::string, std::string>;
+RememberedNames RememberedAliases(const std::filesystem::path& folder);
 void RememberAlias(const std::filesystem::path& folder, const std::string& hostName, const std::string& alias);
 void ForgetRememberedAlias(const std::filesystem::path& folder, const std::string& hostName);
 void ForgetRememberedAliases();

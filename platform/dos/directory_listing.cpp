@@ -16,6 +16,7 @@
 #include <mutex>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace dos {
 namespace {
@@ -69,17 +70,20 @@ struct ReadListing {
     bool hasLinks = false;
 };
 
-struct HostEntry {
-    std::string name;
-    bool isLink = false;
+// The host entries of a folder that DOS can see, sorted by name, and which of them are links.
+struct HostEntries {
+    std::vector<std::string> names;
+    std::unordered_set<std::string> links;
+
+    bool IsLink(const std::string& name) const { return !links.empty() && links.contains(name); }
 };
 
 // What the DOS listing shows of a folder: files and folders, and links to them that stay on
 // the drive. A FIFO, socket or device is nothing a DOS program could meet (opening one could
 // block the session for ever), and the folder's alias table is the platform's own.
-std::vector<HostEntry> ReadHostEntries(const std::filesystem::path& hostFolder, ReadListing& result, bool& hasTable)
+HostEntries ReadHostEntries(const std::filesystem::path& hostFolder, ReadListing& result, bool& hasTable)
 {
-    std::vector<HostEntry> hostEntries;
+    HostEntries host;
     std::error_code error;
     for (std::filesystem::directory_iterator it(hostFolder, error), end; !error && it != end; it.increment(error)) {
         auto name = it->path().filename().string();
@@ -99,10 +103,17 @@ std::vector<HostEntry> ReadHostEntries(const std::filesystem::path& hostFolder, 
         }
         if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::directory)
             continue;
-        hostEntries.push_back({std::move(name), isLink});
+        if (isLink)
+            host.links.insert(name);
+        host.names.push_back(std::move(name));
     }
-    std::sort(hostEntries.begin(), hostEntries.end(), [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
-    return hostEntries;
+    std::sort(host.names.begin(), host.names.end());
+    return host;
+}
+
+bool HasLowerCase(const std::string& name)
+{
+    return std::any_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
 // How strong an entry's claim to a DOS name is: the name it had in this session's last listing
@@ -119,113 +130,132 @@ ReadListing ReadDosDirectory(const std::filesystem::path& hostFolder, const List
 {
     ReadListing result;
     bool hasTable = false;
-    const auto hostEntries = ReadHostEntries(hostFolder, result, hasTable);
-    const std::size_t count = hostEntries.size();
+    auto host = ReadHostEntries(hostFolder, result, hasTable);
+    auto& names = host.names;
+    const std::size_t count = names.size();
 
-    // A short host name is its own DOS name unless another host name differs from it only in
-    // case: then they contest the name like aliases do.
-    std::vector<std::optional<std::string>> ownName(count);
+    // What each entry claims. A short host name claims its own DOS name, unless another host
+    // name differs from it only in case: then they contest the name like aliases do. Only a
+    // name with a lower-case letter can have such a twin.
+    std::vector<std::optional<Claim>> claims(count);
+    std::vector<bool> hasOwnName(count, false);
     std::vector<bool> contested(count, false);
-    {
-        std::unordered_map<std::string, std::size_t> firstWithName;
-        firstWithName.reserve(count);
+    bool mayHaveTwins = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!IsShortHostName(names[i]))
+            continue;
+        claims[i] = Claim{*CanonicalShortName(names[i]), ClaimTier::Own};
+        hasOwnName[i] = true;
+        mayHaveTwins = mayHaveTwins || HasLowerCase(names[i]);
+    }
+    if (mayHaveTwins) {
+        std::unordered_map<std::string_view, std::size_t> firstWithName;
         for (std::size_t i = 0; i < count; ++i) {
-            if (!IsShortHostName(hostEntries[i].name))
+            if (!hasOwnName[i])
                 continue;
-            ownName[i] = CanonicalShortName(hostEntries[i].name);
-            const auto [found, inserted] = firstWithName.emplace(*ownName[i], i);
+            const auto [found, inserted] = firstWithName.emplace(claims[i]->dosName, i);
             if (!inserted)
                 contested[i] = contested[found->second] = true;
         }
     }
 
+    // The others claim what they had in this session's last listing, what the session
+    // remembers for them, or what their records keep.
+    // Looked at only once an entry needs them: a folder of 8.3 names never does.
     std::unordered_map<std::string_view, std::string_view> listedBefore;
-    if (previous) {
-        listedBefore.reserve(previous->size());
-        for (const auto& entry : *previous)
-            listedBefore.emplace(entry.hostName, entry.dosName);
-    }
-
-    UniqueFd folderFd(::open(hostFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    FolderAliases store(hostFolder, folderFd.Get(), hasTable);
-    std::vector<std::optional<Claim>> claims(count);
+    RememberedNames remembered;
+    UniqueFd folderFd;
+    std::optional<FolderAliases> store;
+    auto prepare = [&] {
+        if (store)
+            return;
+        if (previous) {
+            listedBefore.reserve(previous->size());
+            for (const auto& entry : *previous)
+                listedBefore.emplace(entry.hostName, entry.dosName);
+        }
+        remembered = RememberedAliases(hostFolder);
+        folderFd.Reset(::open(hostFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        store.emplace(hostFolder, folderFd.Get(), hasTable);
+    };
     std::vector<bool> stored(count, false);
     for (std::size_t i = 0; i < count; ++i) {
-        const auto& host = hostEntries[i];
-        if (ownName[i] && !contested[i]) {
-            claims[i] = Claim{*ownName[i], ClaimTier::Own};
+        const auto& name = names[i];
+        if (hasOwnName[i] && !contested[i])
             continue;
-        }
-        auto record = store.Stored(host.name, host.isLink);
-        stored[i] = record.has_value();
-        if (const auto before = listedBefore.find(host.name); before != listedBefore.end())
-            claims[i] = Claim{std::string(before->second), ClaimTier::Listed};
-        else if (auto remembered = RememberedAlias(hostFolder, host.name))
-            claims[i] = Claim{std::move(*remembered), ClaimTier::Listed};
+        prepare();
+        auto record = store->Stored(name, host.IsLink(name));
+        std::optional<Claim> claim;
+        if (const auto before = listedBefore.find(name); before != listedBefore.end())
+            claim = Claim{std::string(before->second), ClaimTier::Listed};
+        else if (const auto kept = remembered.find(name); kept != remembered.end())
+            claim = Claim{kept->second, ClaimTier::Listed};
         else if (record)
-            claims[i] = Claim{std::move(*record), ClaimTier::Stored};
-        else if (ownName[i])
-            claims[i] = Claim{*ownName[i], ClaimTier::Own};
-        if (claims[i] && claims[i]->tier != ClaimTier::Stored && record && *record != claims[i]->dosName)
-            stored[i] = false;
+            claim = Claim{*record, ClaimTier::Stored};
+        if (claim)
+            claims[i] = std::move(claim);
+        stored[i] = record && claims[i] && *record == claims[i]->dosName;
     }
 
-    // Each claimed name goes to its strongest claimant; the others get aliases like new names.
-    std::unordered_map<std::string_view, std::size_t> holder;
-    holder.reserve(count);
-    std::vector<bool> lost(count, false);
+    // Each claimed name goes to its strongest claimant. Entries come in byte order, so of
+    // equal claims the first keeps the name.
+    AliasAssigner aliases;
+    std::vector<bool> holds(count, false);
     for (std::size_t i = 0; i < count; ++i) {
         if (!claims[i])
             continue;
-        const auto [found, inserted] = holder.emplace(claims[i]->dosName, i);
-        if (inserted)
+        if (aliases.Take(claims[i]->dosName)) {
+            holds[i] = true;
             continue;
-        // Entries come in byte order, so the holder so far wins a tie.
-        const std::size_t other = found->second;
+        }
+        // Two claims on one name are rare: the holder so far is looked for.
+        std::size_t other = 0;
+        while (!(holds[other] && claims[other]->dosName == claims[i]->dosName))
+            ++other;
         if (claims[i]->tier < claims[other]->tier) {
-            lost[other] = true;
-            found->second = i;
-        } else {
-            lost[i] = true;
+            holds[other] = false;
+            holds[i] = true;
         }
         contested[i] = contested[other] = true;
     }
 
-    auto& entries = result.entries;
-    entries.reserve(count);
-    AliasAssigner aliases;
-    std::vector<std::size_t> needAlias;
+    // The others get the next free aliases, as new names do, in byte order of host name.
+    std::vector<bool> aliased(count, false);
     for (std::size_t i = 0; i < count; ++i) {
-        if (claims[i] && !lost[i] && aliases.Take(claims[i]->dosName))
-            entries.push_back({claims[i]->dosName, hostEntries[i].name});
-        else
-            needAlias.push_back(i);
-    }
-    for (std::size_t i : needAlias) {
-        entries.push_back({aliases.Assign(hostEntries[i].name), hostEntries[i].name});
-        claims[i] = Claim{entries.back().dosName, ClaimTier::Own};
+        if (holds[i]) {
+            aliased[i] = !hasOwnName[i] || (contested[i] && *CanonicalShortName(names[i]) != claims[i]->dosName);
+            continue;
+        }
+        claims[i] = Claim{aliases.Assign(names[i]), ClaimTier::Own};
+        aliased[i] = true;
         stored[i] = false;
     }
 
     // Every alias is kept with its entry from now on, and so is a name that was contested, so
     // that the next listing finds the same.
+    std::vector<std::size_t> inTable;
     for (std::size_t i = 0; i < count; ++i) {
-        const bool aliased = !ownName[i] || claims[i]->dosName != *ownName[i];
-        if (stored[i] || (!aliased && !contested[i]))
+        if (stored[i] || (!aliased[i] && !contested[i]))
             continue;
-        if (!store.Store(hostEntries[i].name, hostEntries[i].isLink, claims[i]->dosName))
-            RememberAlias(hostFolder, hostEntries[i].name, claims[i]->dosName);
+        prepare();
+        if (!store->Store(names[i], host.IsLink(names[i]), claims[i]->dosName))
+            RememberAlias(hostFolder, names[i], claims[i]->dosName);
+        else if (store->UsesTable())
+            inTable.push_back(i);
     }
-    if (store.UsesTable()) {
-        std::vector<std::string> present;
-        present.reserve(count);
-        for (const auto& host : hostEntries)
-            present.push_back(host.name);
-        store.Commit(present);
+    if (store && store->UsesTable() && !store->Commit(names)) {
+        for (std::size_t i : inTable)
+            RememberAlias(hostFolder, names[i], claims[i]->dosName);
     }
 
-    std::sort(entries.begin(), entries.end(),
-              [](const DosDirectoryEntry& a, const DosDirectoryEntry& b) { return a.dosName < b.dosName; });
+    auto& entries = result.entries;
+    entries.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        entries.push_back({std::move(claims[i]->dosName), std::move(names[i])});
+    // A folder of upper-case 8.3 names is in DOS order already, being in host order.
+    const auto byDosName = [](const DosDirectoryEntry& a, const DosDirectoryEntry& b) { return a.dosName < b.dosName; };
+    if (!std::is_sorted(entries.begin(), entries.end(), byDosName))
+        std::sort(entries.begin(), entries.end(), byDosName);
     return result;
 }
 
@@ -277,6 +307,20 @@ public:
         return listing;
     }
 
+    // The folder's last listing, if it has one, and whether it may be given again as it is.
+    std::shared_ptr<const Listing> Last(const std::filesystem::path& hostFolder, bool* current)
+    {
+        const auto stamp = StampOf(hostFolder);
+        if (!stamp)
+            return nullptr;
+        std::lock_guard lock(m_mutex);
+        const auto found = m_entries.find(hostFolder.native());
+        if (found == m_entries.end())
+            return nullptr;
+        *current = found->second.current && found->second.stamp == *stamp;
+        return found->second.listing;
+    }
+
     void Clear()
     {
         std::lock_guard lock(m_mutex);
@@ -318,16 +362,50 @@ void ForgetKeptListings()
     ForgetRememberedAliases();
 }
 
+namespace {
+
+const DosDirectoryEntry* Lookup(const Listing& listing, std::string_view dosName)
+{
+    const auto found = std::lower_bound(listing.begin(), listing.end(), dosName,
+                                        [](const DosDirectoryEntry& entry, std::string_view name) { return entry.dosName < name; });
+    return found == listing.end() || found->dosName != dosName ? nullptr : &*found;
+}
+
+// Whether the host entry is still one that DOS sees.
+bool StillListed(const std::filesystem::path& hostPath)
+{
+    struct stat info {};
+    if (::lstat(hostPath.c_str(), &info) != 0)
+        return false;
+    if (S_ISLNK(info.st_mode))
+        return StaysOnDrive(hostPath) && ::stat(hostPath.c_str(), &info) == 0 && (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode));
+    return S_ISREG(info.st_mode) || S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
 std::optional<std::filesystem::path> FindHostEntry(const std::filesystem::path& hostFolder, std::string_view dosName)
 {
-    // Always through the listing: a host entry named exactly like the DOS name may have given
-    // that name up to a sibling that held it first.
+    // An entry of the folder's last listing that still has its host name keeps its DOS name
+    // in every listing after it (nothing outranks the name it had), so a folder that changed
+    // since need not be listed again to find it. A name that the last listing lacks may have
+    // come with a new entry: only a listing can tell.
+    bool current = false;
+    if (const auto last = Cache().Last(hostFolder, &current)) {
+        const auto* entry = Lookup(*last, dosName);
+        if (current)
+            return entry ? std::optional(hostFolder / entry->hostName) : std::nullopt;
+        if (entry) {
+            auto hostPath = hostFolder / entry->hostName;
+            if (StillListed(hostPath))
+                return hostPath;
+        }
+    }
     const auto listing = Cache().Get(hostFolder);
-    const auto found = std::lower_bound(listing->begin(), listing->end(), dosName,
-                                        [](const DosDirectoryEntry& entry, std::string_view name) { return entry.dosName < name; });
-    if (found == listing->end() || found->dosName != dosName)
+    const auto* entry = Lookup(*listing, dosName);
+    if (!entry)
         return std::nullopt;
-    return hostFolder / found->hostName;
+    return hostFolder / entry->hostName;
 }
 
 }  // namespace dos

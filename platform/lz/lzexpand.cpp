@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -78,16 +78,16 @@ bool WriteAll(int fd, const char* bytes, std::size_t count)
 }
 
 // Copies `count` bytes of the source from `from` to the destination's position.
-bool CopyRange(int source, int destination, off_t from, off_t count, std::vector<char>& buffer)
+bool CopyRange(int source, int destination, off_t from, off_t count, char* buffer, std::size_t room)
 {
     while (count > 0) {
-        const auto want = static_cast<std::size_t>(std::min<off_t>(count, static_cast<off_t>(buffer.size())));
-        const auto got = ::pread(source, buffer.data(), want, from);
+        const auto want = static_cast<std::size_t>(std::min<off_t>(count, static_cast<off_t>(room)));
+        const auto got = ::pread(source, buffer, want, from);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
             return got == 0;  // the file got shorter meanwhile: what there is, is copied
-        if (!WriteAll(destination, buffer.data(), static_cast<std::size_t>(got)))
+        if (!WriteAll(destination, buffer, static_cast<std::size_t>(got)))
             return false;
         from += got;
         count -= got;
@@ -97,17 +97,18 @@ bool CopyRange(int source, int destination, off_t from, off_t count, std::vector
 
 // Moves the destination's position over a hole of the source: bytes the destination already
 // has there are overwritten with zeros, beyond its end the hole stays a hole.
-bool SkipHole(int destination, off_t length, std::vector<char>& buffer)
+bool SkipHole(int destination, off_t length, char* buffer, std::size_t room)
 {
     struct stat info {};
     const off_t at = ::lseek(destination, 0, SEEK_CUR);
     if (at < 0 || ::fstat(destination, &info) != 0)
         return false;
     const off_t overlap = std::clamp<off_t>(info.st_size - at, 0, length);
-    std::fill(buffer.begin(), buffer.end(), '\0');
+    if (overlap > 0)
+        std::fill(buffer, buffer + room, '\0');
     for (off_t left = overlap; left > 0;) {
-        const auto chunk = static_cast<std::size_t>(std::min<off_t>(left, static_cast<off_t>(buffer.size())));
-        if (!WriteAll(destination, buffer.data(), chunk))
+        const auto chunk = static_cast<std::size_t>(std::min<off_t>(left, static_cast<off_t>(room)));
+        if (!WriteAll(destination, buffer, chunk))
             return false;
         left -= static_cast<off_t>(chunk);
     }
@@ -118,7 +119,9 @@ bool SkipHole(int destination, off_t length, std::vector<char>& buffer)
 // many gigabytes costs neither the memory nor the disk that its size says. The byte count.
 std::optional<std::uint64_t> CopyPlain(int source, int destination, off_t size)
 {
-    std::vector<char> buffer(kCopyBuffer);
+    // A small file needs no more room than its size.
+    const auto room = static_cast<std::size_t>(std::clamp<off_t>(size, 1, static_cast<off_t>(kCopyBuffer)));
+    const auto buffer = std::make_unique_for_overwrite<char[]>(room);
     off_t at = 0;
     while (at < size) {
         off_t data = ::lseek(source, at, SEEK_DATA);
@@ -127,14 +130,14 @@ std::optional<std::uint64_t> CopyPlain(int source, int destination, off_t size)
         else if (data < 0)
             data = at;  // the file system tells no holes: every byte is data
         data = std::min(data, size);
-        if (data > at && !SkipHole(destination, data - at, buffer))
+        if (data > at && !SkipHole(destination, data - at, buffer.get(), room))
             return std::nullopt;
         if (data >= size)
             break;
         off_t hole = ::lseek(source, data, SEEK_HOLE);
         if (hole < 0 || hole > size)
             hole = size;
-        if (!CopyRange(source, destination, data, hole - data, buffer))
+        if (!CopyRange(source, destination, data, hole - data, buffer.get(), room))
             return std::nullopt;
         at = hole;
     }
