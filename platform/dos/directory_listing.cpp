@@ -87,10 +87,13 @@ HostEntries ReadHostEntries(const std::filesystem::path& hostFolder, ReadListing
     std::error_code error;
     for (std::filesystem::directory_iterator it(hostFolder, error), end; !error && it != end; it.increment(error)) {
         auto name = it->path().filename().string();
-        if (name.starts_with(kAliasTableName)) {
-            hasTable = hasTable || name == kAliasTableName;
+        if (name == kAliasTableName) {
+            hasTable = true;
             continue;
         }
+        // A table being written: ".dosalias.XXXXXX".
+        if (name.size() == kAliasTableName.size() + 7 && name.starts_with(kAliasTableName) && name[kAliasTableName.size()] == '.')
+            continue;
         std::error_code typeError;
         auto type = it->symlink_status(typeError).type();
         const bool isLink = type == std::filesystem::file_type::symlink;
