@@ -6,7 +6,8 @@
 #   script      the headless script                      (required)
 #   expected    the transcript it must print              (required)
 #   setup       bash run first, with $M the machine folder, $C its drive C, $HERE the scenario,
-#               $BUILD the build folder (its fixtures/ holds files that only scenarios use)
+#               $BUILD the build folder (its fixtures/ holds files that only scenarios use);
+#               exit code 77 skips the scenario (saying why on standard output)
 #   env         VAR=value lines exported for the session (WIN_FAIL for injected failures)
 #   program     the PROGRAM [ARGS] given to win after the options
 #   exitcode    the exit code win must end with (0 when absent)
@@ -36,8 +37,12 @@ run_once() {
   if ! "$win" --machine "$M" --display headless --script /dev/null > "$tmp/boot.out" 2>&1; then
     echo "could not make a fresh machine:"; cat "$tmp/boot.out"; return 1
   fi
-  if [ -f "$HERE/setup" ] && ! bash -e "$HERE/setup"; then
-    echo "setup failed"; return 1
+  if [ -f "$HERE/setup" ]; then
+    bash -e "$HERE/setup"
+    local setupCode=$?
+    # A setup that cannot make what the scenario is about here (a device needs root) skips it.
+    [ "$setupCode" = 77 ] && exit 77
+    [ "$setupCode" = 0 ] || { echo "setup failed"; return 1; }
   fi
   local program=()
   [ -f "$HERE/program" ] && read -r -a program < "$HERE/program"

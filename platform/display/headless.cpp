@@ -218,7 +218,9 @@ void Perform(const ScriptCommand& command, std::ostream& out, std::unique_lock<s
 }
 }  // namespace
 
-void HeadlessDisplay::OnEvent(std::string_view line) { m_out << line << "\n"; }
+// Every line goes out as it happens: a session that hangs, or is killed, leaves its transcript
+// up to that moment.
+void HeadlessDisplay::OnEvent(std::string_view line) { m_out << line << "\n" << std::flush; }
 
 int HeadlessDisplay::RunScript(std::istream& script, std::unique_lock<std::mutex>& lock, std::ostream& errors) {
     std::string line;
@@ -235,9 +237,10 @@ int HeadlessDisplay::RunScript(std::istream& script, std::unique_lock<std::mutex
         }
         if (!parsed.command) continue;
         TheScheduler().WaitUntilIdle(lock);
-        m_out << "> " << parsed.command->echo << "\n";
+        m_out << "> " << parsed.command->echo << "\n" << std::flush;
         try {
             Perform(*parsed.command, m_out, lock);
+            m_out.flush();
         } catch (const CommandError& error) {
             m_out.flush();
             errors << "script line " << number << ": " << error.message << "\n";

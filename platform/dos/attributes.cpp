@@ -54,17 +54,8 @@ std::optional<unsigned> StoredAttributes(const char* hostPath)
 // for a kernel without getxattrat.
 std::optional<unsigned> StoredAttributes(int folder, const char* hostName, const char* hostPath)
 {
-    if (g_noGetxattrat.load(std::memory_order_relaxed))
-        return StoredAttributes(hostPath);
     char value[32] = {};
-    XattrArguments arguments{reinterpret_cast<std::uintptr_t>(value), sizeof value - 1, 0};
-    const auto length = ::syscall(SYS_getxattrat, folder, hostName, 0, kDosAttributeName, &arguments, sizeof arguments);
-    if (length < 0 && (errno == ENOSYS || errno == EPERM)) {
-        // No such call here (or a sandbox that forbids it): the whole path from now on.
-        g_noGetxattrat.store(true, std::memory_order_relaxed);
-        return StoredAttributes(hostPath);
-    }
-    return ParseStored(value, length);
+    return ParseStored(value, ReadAttributeAt(folder, hostName, hostPath, kDosAttributeName, value, sizeof value - 1));
 }
 
 unsigned AttributesOf(std::optional<unsigned> stored, std::string_view hostName, const struct stat& info)
@@ -86,6 +77,21 @@ unsigned AttributesOf(std::optional<unsigned> stored, std::string_view hostName,
 }
 
 }  // namespace
+
+ssize_t ReadAttributeAt(int folder, const char* hostName, const char* hostPath, const char* attribute, char* value,
+                        std::size_t size)
+{
+    if (folder < 0 || g_noGetxattrat.load(std::memory_order_relaxed))
+        return ::getxattr(hostPath, attribute, value, size);
+    XattrArguments arguments{reinterpret_cast<std::uintptr_t>(value), static_cast<std::uint32_t>(size), 0};
+    const auto length = ::syscall(SYS_getxattrat, folder, hostName, 0, attribute, &arguments, sizeof arguments);
+    if (length < 0 && (errno == ENOSYS || errno == EPERM)) {
+        // No such call here (or a sandbox that forbids it): the whole path from now on.
+        g_noGetxattrat.store(true, std::memory_order_relaxed);
+        return ::getxattr(hostPath, attribute, value, size);
+    }
+    return static_cast<ssize_t>(length);
+}
 
 unsigned ReadDosAttributes(const std::filesystem::path& hostPath, const struct stat& info)
 {

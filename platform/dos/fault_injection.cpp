@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace dos {
@@ -20,7 +22,11 @@ struct InjectedFailure {
     std::string path;  // full DOS form, upper case
     int nth;
     int seen = 0;
+    bool slow = false;  // not a failure: every such operation takes kSlowOperation
 };
+
+// How long an operation on a slow path takes, as on a disk that has to spin up.
+constexpr auto kSlowOperation = std::chrono::seconds(1);
 
 std::mutex g_mutex;
 std::vector<InjectedFailure> g_failures;
@@ -97,6 +103,13 @@ void InjectFailure(FileOperation operation, const std::string& dosPath, int nth)
     g_failures.push_back({operation, std::move(path), std::max(nth, 1)});
 }
 
+void InjectSlowness(FileOperation operation, const std::string& dosPath)
+{
+    auto path = Comparable(dosPath);
+    std::lock_guard lock(g_mutex);
+    g_failures.push_back({operation, std::move(path), 0, 0, true});
+}
+
 void ClearInjectedFailures()
 {
     std::lock_guard lock(g_mutex);
@@ -110,6 +123,7 @@ bool InjectFailuresFromText(const std::string& text, std::string* error)
         FileOperation operation;
         std::string path;
         int nth;
+        bool slow;
     };
     std::vector<Parsed> parsed;
     int crashAt = 0;
@@ -123,7 +137,10 @@ bool InjectFailuresFromText(const std::string& text, std::string* error)
         const auto colon = item.find(':');
         if (colon == std::string_view::npos)
             return Fail(error, "expected OPERATION:PATH, got \"" + std::string(item) + "\"");
-        const auto name = Trim(item.substr(0, colon));
+        auto name = Trim(item.substr(0, colon));
+        const bool slow = name.starts_with("slow-");
+        if (slow)
+            name.remove_prefix(5);
         if (name == "crash") {
             const auto count = Trim(item.substr(colon + 1));
             if (!IsCount(count) || std::stoi(std::string(count)) < 1)
@@ -148,10 +165,14 @@ bool InjectFailuresFromText(const std::string& text, std::string* error)
         }
         if (path.empty())
             return Fail(error, "no path in \"" + std::string(item) + "\"");
-        parsed.push_back({known->operation, std::string(path), nth});
+        parsed.push_back({known->operation, std::string(path), nth, slow});
     }
-    for (const auto& failure : parsed)
-        InjectFailure(failure.operation, failure.path, failure.nth);
+    for (const auto& failure : parsed) {
+        if (failure.slow)
+            InjectSlowness(failure.operation, failure.path);
+        else
+            InjectFailure(failure.operation, failure.path, failure.nth);
+    }
     if (crashAt > 0)
         ArmCrash(crashAt);
     return true;
@@ -165,10 +186,15 @@ bool ShouldFail(FileOperation operation, const std::string& dosPath)
             return false;
     }
     const auto path = Comparable(dosPath);
-    std::lock_guard lock(g_mutex);
+    std::unique_lock lock(g_mutex);
     for (auto it = g_failures.begin(); it != g_failures.end(); ++it) {
         if (it->operation != operation || it->path != path)
             continue;
+        if (it->slow) {
+            lock.unlock();
+            std::this_thread::sleep_for(kSlowOperation);
+            return false;
+        }
         if (++it->seen == it->nth) {
             g_failures.erase(it);
             return true;

@@ -4,7 +4,9 @@
 // Tests arm it directly; a session arms it from the environment variable WIN_FAIL, a list of
 // OPERATION:PATH[@N] separated by ';' (N: fail the Nth such operation on that path, 1 when
 // omitted), for example WIN_FAIL='rename:C:\CONFIG.SYS;write:C:\VARNOCK\WINDIR.VRB', and
-// crash:N, which ends the session at the Nth disk operation (see CountDiskOperation).
+// crash:N, which ends the session at the Nth disk operation (see CountDiskOperation). An
+// operation written slow-OPERATION does not fail but takes a second every time, as on a slow
+// disk (slow-open-read:C:\VARNOCK\WINDIR.VRB), so that a test can watch work in progress.
 #pragma once
 
 #include <string>
@@ -14,6 +16,7 @@ namespace dos {
 enum class FileOperation { OpenRead, OpenWrite, Write, Rename, Remove, MakeDirectory, Copy, Commit };
 
 void InjectFailure(FileOperation operation, const std::string& dosPath, int nth = 1);
+void InjectSlowness(FileOperation operation, const std::string& dosPath);
 void ClearInjectedFailures();
 // Parses the WIN_FAIL form; false when it is malformed.
 bool InjectFailuresFromText(const std::string& text, std::string* error = nullptr);

@@ -1,6 +1,7 @@
 // access, _dos_getfileattr, rename, _rename_over, remove, mkdir, rmdir: the run-time
 // library's calls on named files.
 #include "dos/dos_api.h"
+#include "dos/alias_store.h"
 #include "dos/attributes.h"
 #include "dos/dos_error.h"
 #include "dos/dos_path.h"
@@ -8,12 +9,14 @@
 #include "dos/fault_injection.h"
 #include "dos/host_file.h"
 #include "dos/host_sync.h"
+#include "dos/name_tunnel.h"
 #include "dos/service_hook.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace dos {
@@ -47,15 +50,32 @@ void SyncFoldersOf(const std::filesystem::path& from, const std::filesystem::pat
         SyncHostFolder(to.parent_path());
 }
 
-// A name that the drive does not find can still be taken on the host, by a link that leads
-// out of the drive or nowhere: replacing it would not be what the program asked for.
+// A name that the drive does not find can still be taken on the host: by a link that leads
+// out of the drive or nowhere, or by a FIFO, socket or device, which DOS cannot see. Replacing
+// it would not be what the program asked for.
 bool TakenOffDrive(const char* path)
 {
     const auto host = ResolveForCreate(path, nullptr, nullptr);
     if (!host)
         return false;
     UniqueFd entry = OpenOnDrive(*host, O_PATH);
-    return !entry.IsOpen() && errno != ENOENT;
+    if (!entry.IsOpen())
+        return errno != ENOENT;
+    struct stat info {};
+    return ::fstat(entry.Get(), &info) != 0 || (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode));
+}
+
+// The entry at `from`, DOS name fromName, now is `to`, DOS name toName: the alias of its old
+// name is free, and a host name that is not the DOS name it was given (a long name that came
+// back, see name_tunnel.h) keeps that DOS name as its alias.
+void MovedAlias(const std::filesystem::path& from, const std::string& fromName, const std::filesystem::path& to,
+                const std::string& toName)
+{
+    NoteDeparture(from, fromName);
+    ForgetAlias(from);
+    ForgetAlias(to);
+    if (to.filename() != toName)
+        KeepAlias(to, toName);
 }
 
 }  // namespace
@@ -109,6 +129,8 @@ int rename(const char* oldPath, const char* newPath)
     // Renaming fails when the new name exists already, read-only or not.
     if (ResolveExisting(newPath, &target, &targetError) || targetError != PathError::NotFound)
         return -1;
+    if (TakenOffDrive(newPath))
+        return -1;
     const auto to = ResolveForCreate(newPath, &target, nullptr);
     if (!to || source.drive != target.drive || source.IsRoot())
         return -1;
@@ -120,10 +142,13 @@ int rename(const char* oldPath, const char* newPath)
     bool renamed;
     if (KindOf(*from) == EntryKind::File && ::link(from->c_str(), to->c_str()) == 0)
         renamed = ::unlink(from->c_str()) == 0;
+    else if (errno == EEXIST)
+        return -1;  // taken since the look above: never replaced
     else
         renamed = std::rename(from->c_str(), to->c_str()) == 0;
     if (!renamed)
         return -1;
+    MovedAlias(*from, source.components.back(), *to, target.components.back());
     SyncFoldersOf(*from, *to);
     return 0;
 }
@@ -158,6 +183,7 @@ int _rename_over(const char* oldPath, const char* newPath)
     CountDiskOperation(FileOperation::Rename, source.ToString());
     if (std::rename(from->c_str(), to->c_str()) != 0)
         return -1;
+    MovedAlias(*from, source.components.back(), *to, target.components.back());
     SyncFoldersOf(*from, *to);
     return 0;
 }
@@ -174,7 +200,11 @@ int remove(const char* path)
     if (ShouldFail(FileOperation::Remove, parsed.ToString()))
         return -1;
     CountDiskOperation(FileOperation::Remove, parsed.ToString());
-    return ::unlink(host->c_str()) == 0 ? 0 : -1;
+    if (::unlink(host->c_str()) != 0)
+        return -1;
+    NoteDeparture(*host, parsed.components.back());
+    ForgetAlias(*host);
+    return 0;
 }
 
 int unlink(const char* path) { return remove(path); }
@@ -193,7 +223,11 @@ int mkdir(const char* path)
     if (ShouldFail(FileOperation::MakeDirectory, parsed.ToString()))
         return -1;
     CountDiskOperation(FileOperation::MakeDirectory, parsed.ToString());
-    return ::mkdir(host->c_str(), 0777) == 0 ? 0 : -1;
+    if (::mkdir(host->c_str(), 0777) != 0)
+        return -1;
+    if (host->filename() != parsed.components.back())
+        KeepAlias(*host, parsed.components.back());
+    return 0;
 }
 
 int rmdir(const char* path)
@@ -205,7 +239,11 @@ int rmdir(const char* path)
     // DOS will not remove a root, nor the directory that the task stands in.
     if (!host || parsed.IsRoot() || KindOf(*host) != EntryKind::Folder || IsCurrentDirectoryOfTask(parsed))
         return -1;
-    return ::rmdir(host->c_str()) == 0 ? 0 : -1;
+    if (::rmdir(host->c_str()) != 0)
+        return -1;
+    NoteDeparture(*host, parsed.components.back());
+    ForgetAlias(*host);
+    return 0;
 }
 
 }  // namespace dos

@@ -82,7 +82,8 @@ bool Advance(Search& search, find_t& entry)
         // The host entry may have gone since the search began: DOS would not see it either.
         const int found = search.folder.IsOpen() ? ::fstatat(search.folder.Get(), candidate.hostName.c_str(), &info, 0)
                                                  : ::stat(search.hostPath.c_str(), &info);
-        if (found != 0)
+        // Nor would it see an entry that has become a FIFO, socket or device since.
+        if (found != 0 || (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)))
             continue;
         unsigned attributes = search.folder.IsOpen()
                                   ? ReadDosAttributes(search.folder.Get(), candidate.hostName, search.hostPath.c_str(), info)

@@ -1,6 +1,7 @@
 #include "dos/host_file.h"
 
 #include "dos/dos_api.h"
+#include "dos/alias_store.h"
 #include "dos/attributes.h"
 #include "dos/dos_path.h"
 #include "dos/drive_boundary.h"
@@ -90,7 +91,9 @@ std::optional<OpenedFile> OpenDosFile(const std::string& dosPath, OpenMode mode,
         return Fail(error, DosError::AccessDenied);
     struct stat info {};
     const bool exists = entry.IsOpen() && ::fstat(entry.Get(), &info) == 0;
-    if (exists && S_ISDIR(info.st_mode))
+    // Only a regular file is a file: a folder, FIFO, socket or device is never opened (a FIFO
+    // would block the session until someone writes to it, a device read without end).
+    if (exists && !S_ISREG(info.st_mode))
         return Fail(error, DosError::AccessDenied);
     // DOS refuses to write a read-only file whoever asks; the host would let root do it.
     if (exists && Writes(mode) && (ReadDosAttributes(*host, info) & _A_RDONLY) != 0)
@@ -99,9 +102,16 @@ std::optional<OpenedFile> OpenDosFile(const std::string& dosPath, OpenMode mode,
 
     if (Writes(mode))
         CountDiskOperation(FileOperation::OpenWrite, fullPath);
-    UniqueFd fd = OpenOnDrive(*host, HostFlags(mode), 0666);
+    // Non-blocking, and the type checked on the descriptor: an entry swapped for a FIFO since
+    // the look above is caught here rather than hanging the open.
+    UniqueFd fd = OpenOnDrive(*host, HostFlags(mode) | O_NONBLOCK, 0666);
     if (!fd.IsOpen())
         return Fail(error, FromErrno(errno));
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return Fail(error, DosError::AccessDenied);
+    ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
+    if (!exists && host->filename() != parsed.components.back())
+        KeepAlias(*host, parsed.components.back());
     if (Writes(mode))
         MarkArchived(*host);
     return OpenedFile{std::move(fd), fullPath, std::move(*host)};

@@ -2,6 +2,7 @@
 
 #include "dos/directory_listing.h"
 #include "dos/dos_path.h"
+#include "dos/name_tunnel.h"
 
 #include <sys/stat.h>
 
@@ -93,6 +94,8 @@ std::optional<std::filesystem::path> HostPathForCreate(const Machine& machine, c
         return Fail(error, PathError::PathNotFound);
     if (auto existing = FindHostEntry(*folder, path.components.back()))
         return existing;
+    if (auto tunneled = TunneledHostPath(*folder, path.components.back()))
+        return tunneled;
     return *folder / path.components.back();
 }
 

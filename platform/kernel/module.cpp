@@ -30,7 +30,8 @@ constexpr off_t kLargestModule = 256 << 20;
 
 // The module file's bytes, read through its drive's folder. Empty when it is no regular file.
 std::optional<std::string> ReadModuleFile(const std::filesystem::path& hostPath) {
-    dos::UniqueFd file = dos::OpenOnDrive(hostPath, O_RDONLY);
+    // Non-blocking: a FIFO in the module's place must not hold the session up.
+    dos::UniqueFd file = dos::OpenOnDrive(hostPath, O_RDONLY | O_NONBLOCK);
     struct stat info {};
     if (!file.IsOpen() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     std::string bytes;

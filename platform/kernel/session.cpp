@@ -1,10 +1,14 @@
 #include "kernel/session.h"
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -25,6 +29,35 @@ std::vector<SessionListener*> g_listeners;
 std::optional<dos::Machine> g_machine;
 SessionFolder g_tempFolder;
 int g_lockFd = -1;
+}  // namespace
+
+namespace {
+// Why the session lock cannot be opened, in words that say what to do about it: whose file it
+// is, or whose folder, when another user's session left it or the machine folder is read-only.
+std::string LockRefusal(const std::filesystem::path& lockPath, int error) {
+    auto userName = [](uid_t uid) {
+        const passwd* entry = ::getpwuid(uid);
+        std::string name = entry ? entry->pw_name : "uid " + std::to_string(uid);
+        return entry ? name + " (uid " + std::to_string(uid) + ")" : name;
+    };
+    std::string text = "cannot open the session lock " + lockPath.string() + ": " + std::strerror(error) + " (" +
+                       (error == EACCES ? "EACCES" : error == EROFS ? "EROFS" : error == EPERM ? "EPERM" : "errno " + std::to_string(error)) + ")";
+    const std::string me = userName(::geteuid());
+    struct stat info {};
+    if (::lstat(lockPath.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) return text + "; it is no regular file: remove it and start again";
+        text += "; the file belongs to " + userName(info.st_uid) + " and this session runs as " + me;
+        if (info.st_uid != ::geteuid())
+            return text + ": run the session as that user, or remove the file if no session of theirs runs on the machine";
+        return text + ": give the file read and write permission (chmod u+rw) and start again";
+    }
+    const auto folder = lockPath.parent_path();
+    if (error == EROFS) return text + "; the machine folder " + folder.string() + " is on a read-only file system: copy it to a writable place and use that";
+    if (::stat(folder.c_str(), &info) == 0)
+        return text + "; the machine folder " + folder.string() + " belongs to " + userName(info.st_uid) +
+               " and is not writable for " + me + ": make it writable, or copy it and use the copy";
+    return text;
+}
 }  // namespace
 
 void AddListener(SessionListener* listener) { g_listeners.push_back(listener); }
@@ -72,7 +105,7 @@ std::string BootSession(const std::filesystem::path& machineDir) {
     auto lockPath = machineDir / ".session.lock";
     // Not through a link: the machine folder may come from anyone.
     g_lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (g_lockFd < 0) return "cannot open " + lockPath.string();
+    if (g_lockFd < 0) return LockRefusal(lockPath, errno);
     if (::flock(g_lockFd, LOCK_EX | LOCK_NB) != 0)
         return "another session is already running on the machine " + machineDir.string();
 

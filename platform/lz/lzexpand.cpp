@@ -10,8 +10,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -55,32 +60,93 @@ dos::OpenMode ModeOf(WORD style)
     }
 }
 
-bool ReadAll(int fd, std::string* contents)
-{
-    char chunk[8192];
-    for (;;) {
-        const auto count = ::read(fd, chunk, sizeof chunk);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return false;
-        if (count == 0)
-            return true;
-        contents->append(chunk, static_cast<std::size_t>(count));
-    }
-}
+// A copy goes through this much memory at a time, whatever the size of the file.
+constexpr std::size_t kCopyBuffer = 256 * 1024;
 
-bool WriteAll(int fd, std::string_view bytes)
+bool WriteAll(int fd, const char* bytes, std::size_t count)
 {
-    while (!bytes.empty()) {
-        const auto count = ::write(fd, bytes.data(), bytes.size());
-        if (count < 0 && errno == EINTR)
+    while (count > 0) {
+        const auto written = ::write(fd, bytes, count);
+        if (written < 0 && errno == EINTR)
             continue;
-        if (count <= 0)
+        if (written <= 0)
             return false;
-        bytes.remove_prefix(static_cast<std::size_t>(count));
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
     }
     return true;
+}
+
+// Copies `count` bytes of the source from `from` to the destination's position.
+bool CopyRange(int source, int destination, off_t from, off_t count, char* buffer, std::size_t room)
+{
+    while (count > 0) {
+        const auto want = static_cast<std::size_t>(std::min<off_t>(count, static_cast<off_t>(room)));
+        const auto got = ::pread(source, buffer, want, from);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;  // the file got shorter meanwhile: what there is, is copied
+        if (!WriteAll(destination, buffer, static_cast<std::size_t>(got)))
+            return false;
+        from += got;
+        count -= got;
+    }
+    return true;
+}
+
+// Moves the destination's position over a hole of the source: bytes the destination already
+// has there are overwritten with zeros, beyond its end the hole stays a hole.
+bool SkipHole(int destination, off_t length, char* buffer, std::size_t room)
+{
+    struct stat info {};
+    const off_t at = ::lseek(destination, 0, SEEK_CUR);
+    if (at < 0 || ::fstat(destination, &info) != 0)
+        return false;
+    const off_t overlap = std::clamp<off_t>(info.st_size - at, 0, length);
+    if (overlap > 0)
+        std::fill(buffer, buffer + room, '\0');
+    for (off_t left = overlap; left > 0;) {
+        const auto chunk = static_cast<std::size_t>(std::min<off_t>(left, static_cast<off_t>(room)));
+        if (!WriteAll(destination, buffer, chunk))
+            return false;
+        left -= static_cast<off_t>(chunk);
+    }
+    return ::lseek(destination, length - overlap, SEEK_CUR) >= 0;
+}
+
+// A plain copy through a bounded buffer, the source's holes kept as holes: a sparse file of
+// many gigabytes costs neither the memory nor the disk that its size says. The byte count.
+std::optional<std::uint64_t> CopyPlain(int source, int destination, off_t size)
+{
+    // A small file needs no more room than its size.
+    const auto room = static_cast<std::size_t>(std::clamp<off_t>(size, 1, static_cast<off_t>(kCopyBuffer)));
+    const auto buffer = std::make_unique_for_overwrite<char[]>(room);
+    off_t at = 0;
+    while (at < size) {
+        off_t data = ::lseek(source, at, SEEK_DATA);
+        if (data < 0 && errno == ENXIO)
+            data = size;  // only a hole is left
+        else if (data < 0)
+            data = at;  // the file system tells no holes: every byte is data
+        data = std::min(data, size);
+        if (data > at && !SkipHole(destination, data - at, buffer.get(), room))
+            return std::nullopt;
+        if (data >= size)
+            break;
+        off_t hole = ::lseek(source, data, SEEK_HOLE);
+        if (hole < 0 || hole > size)
+            hole = size;
+        if (!CopyRange(source, destination, data, hole - data, buffer.get(), room))
+            return std::nullopt;
+        at = hole;
+    }
+    // A hole at the end is made by the length alone.
+    const off_t end = ::lseek(destination, 0, SEEK_CUR);
+    struct stat info {};
+    if (end < 0 || ::fstat(destination, &info) != 0 || (info.st_size < end && ::ftruncate(destination, end) != 0))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(size);
 }
 
 LONG ExpandError(lz::ExpandResult result)
@@ -88,6 +154,7 @@ LONG ExpandError(lz::ExpandResult result)
     switch (result) {
     case lz::ExpandResult::UnknownMethod: return LZERROR_UNKNOWNALG;
     case lz::ExpandResult::OutOfMemory: return LZERROR_GLOBALLOC;
+    case lz::ExpandResult::WriteFailed: return LZERROR_WRITE;
     default: return LZERROR_READ;
     }
 }
@@ -129,29 +196,34 @@ LONG LZCopy(int hfSource, int hfDest)
     if (dos::ShouldFail(dos::FileOperation::Copy, destination->dosPath))
         return LZERROR_WRITE;
 
-    std::string contents;
     struct stat sourceInfo {};
-    if (!ReadAll(source->fd, &contents) || ::fstat(source->fd, &sourceInfo) != 0)
+    if (::fstat(source->fd, &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode))
         return LZERROR_READ;
-    if (lz::IsCompressed(contents)) {
-        std::string expanded;
-        // Nothing reaches the destination unless the whole expansion checked out.
-        if (const auto result = lz::Expand(contents, &expanded); result != lz::ExpandResult::Expanded)
-            return ExpandError(result);
-        contents = std::move(expanded);
-    }
 
     dos::CountDiskOperation(dos::FileOperation::Copy, destination->dosPath);
     const off_t start = ::lseek(destination->fd, 0, SEEK_CUR);
-    if (dos::ShouldFail(dos::FileOperation::Write, destination->dosPath) || !WriteAll(destination->fd, contents)) {
-        // What did get written is no copy: take it away again.
+    // What did get written of a copy that failed is no copy: it is taken away again.
+    auto undo = [&](LONG error) {
         if (start >= 0 && ::ftruncate(destination->fd, start) == 0)
             ::lseek(destination->fd, start, SEEK_SET);
-        return LZERROR_WRITE;
+        return error;
+    };
+    if (dos::ShouldFail(dos::FileOperation::Write, destination->dosPath))
+        return undo(LZERROR_WRITE);
+    std::uint64_t copied = 0;
+    const auto expanded = lz::ExpandFile(source->fd, destination->fd, &copied);
+    if (expanded == lz::ExpandResult::NotCompressed) {
+        const auto plain = CopyPlain(source->fd, destination->fd, sourceInfo.st_size);
+        if (!plain)
+            return undo(LZERROR_WRITE);
+        copied = *plain;
+    } else if (expanded != lz::ExpandResult::Expanded) {
+        return undo(ExpandError(expanded));
     }
     const struct timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};
     ::futimens(destination->fd, times);
-    return static_cast<LONG>(contents.size());
+    // The count is a LONG: a copy larger than it can tell is still a copy, not an error.
+    return static_cast<LONG>(std::min<std::uint64_t>(copied, std::numeric_limits<LONG>::max()));
 }
 
 void LZClose(int hFile) { lz::RemoveHandle(hFile); }

@@ -2,12 +2,16 @@
 
 #include <mspack.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 namespace lz {
 namespace {
@@ -15,31 +19,35 @@ namespace {
 constexpr std::string_view kSignature("SZDD\x88\xF0\x27\x33", 8);
 constexpr std::size_t kHeaderSize = 14;
 
-// libmspack reads and writes through an mspack_system; this one works on memory: the
-// name "in" is the compressed contents, "out" the expanded text.
-struct MemorySystem {
+// libmspack reads and writes through an mspack_system; this one works on two open files: the
+// name "in" is the compressed file (read from its start), "out" the expanded one, written at
+// its position. Only libmspack's own small buffers and window are ever in memory.
+struct FileSystem {
     mspack_system base;  // first, so that libmspack's pointer is ours
-    std::string_view input;
-    std::string* output;
+    int input;
+    int output;
+    std::uint64_t written = 0;
+    bool writeFailed = false;
 };
 
-MemorySystem* Owner(mspack_system* self) { return reinterpret_cast<MemorySystem*>(self); }
+FileSystem* Owner(mspack_system* self) { return reinterpret_cast<FileSystem*>(self); }
 
 // mspack_file is opaque to libmspack; the handles it gets back are these.
-struct MemoryHandle {
-    MemorySystem* system;
+struct FileHandle {
+    FileSystem* system;
     bool isInput;
-    std::size_t position = 0;
 };
 
-MemoryHandle* Handle(mspack_file* file) { return reinterpret_cast<MemoryHandle*>(file); }
+FileHandle* Handle(mspack_file* file) { return reinterpret_cast<FileHandle*>(file); }
 
 mspack_file* Open(mspack_system* self, const char* name, int mode)
 {
     const bool isInput = std::strcmp(name, "in") == 0;
     if (isInput != (mode == MSPACK_SYS_OPEN_READ))
         return nullptr;
-    auto* handle = new (std::nothrow) MemoryHandle{Owner(self), isInput};
+    if (isInput && ::lseek(Owner(self)->input, 0, SEEK_SET) != 0)
+        return nullptr;
+    auto* handle = new (std::nothrow) FileHandle{Owner(self), isInput};
     return reinterpret_cast<mspack_file*>(handle);
 }
 
@@ -50,12 +58,12 @@ int Read(mspack_file* file, void* buffer, int bytes)
     auto* handle = Handle(file);
     if (!handle->isInput || bytes < 0)
         return -1;
-    const auto input = handle->system->input;
-    const std::size_t available = input.size() - std::min(handle->position, input.size());
-    const std::size_t count = std::min(available, static_cast<std::size_t>(bytes));
-    std::memcpy(buffer, input.data() + handle->position, count);
-    handle->position += count;
-    return static_cast<int>(count);
+    for (;;) {
+        const auto count = ::read(handle->system->input, buffer, static_cast<std::size_t>(bytes));
+        if (count < 0 && errno == EINTR)
+            continue;
+        return static_cast<int>(count);
+    }
 }
 
 int Write(mspack_file* file, void* buffer, int bytes)
@@ -63,27 +71,37 @@ int Write(mspack_file* file, void* buffer, int bytes)
     auto* handle = Handle(file);
     if (handle->isInput || bytes < 0)
         return -1;
-    handle->system->output->append(static_cast<const char*>(buffer), static_cast<std::size_t>(bytes));
+    const auto* from = static_cast<const char*>(buffer);
+    auto rest = static_cast<std::size_t>(bytes);
+    while (rest > 0) {
+        const auto count = ::write(handle->system->output, from, rest);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            handle->system->writeFailed = true;
+            return -1;
+        }
+        from += count;
+        rest -= static_cast<std::size_t>(count);
+    }
+    handle->system->written += static_cast<std::uint64_t>(bytes);
     return bytes;
 }
 
 int Seek(mspack_file* file, off_t offset, int mode)
 {
     auto* handle = Handle(file);
-    const auto size = static_cast<off_t>(handle->isInput ? handle->system->input.size() : handle->system->output->size());
-    off_t base = 0;
-    if (mode == MSPACK_SYS_SEEK_CUR)
-        base = static_cast<off_t>(handle->position);
-    else if (mode == MSPACK_SYS_SEEK_END)
-        base = size;
-    const off_t target = base + offset;
-    if (target < 0 || target > size)
+    if (!handle->isInput)
         return -1;
-    handle->position = static_cast<std::size_t>(target);
-    return 0;
+    const int whence = mode == MSPACK_SYS_SEEK_CUR ? SEEK_CUR : mode == MSPACK_SYS_SEEK_END ? SEEK_END : SEEK_SET;
+    return ::lseek(handle->system->input, offset, whence) < 0 ? -1 : 0;
 }
 
-off_t Tell(mspack_file* file) { return static_cast<off_t>(Handle(file)->position); }
+off_t Tell(mspack_file* file)
+{
+    auto* handle = Handle(file);
+    return handle->isInput ? ::lseek(handle->system->input, 0, SEEK_CUR) : static_cast<off_t>(handle->system->written);
+}
 
 void Message(mspack_file*, const char*, ...) {}
 
@@ -97,40 +115,58 @@ struct DecompressorDeleter {
     void operator()(msszdd_decompressor* decompressor) const { mspack_destroy_szdd_decompressor(decompressor); }
 };
 
-std::uint32_t HeaderLength(std::string_view contents)
+std::uint32_t HeaderLength(std::string_view header)
 {
     std::uint32_t length = 0;
     for (int i = 3; i >= 0; --i)
-        length = (length << 8) | static_cast<unsigned char>(contents[10 + static_cast<std::size_t>(i)]);
+        length = (length << 8) | static_cast<unsigned char>(header[10 + static_cast<std::size_t>(i)]);
     return length;
+}
+
+// The first bytes of the file, up to the header's length.
+std::string ReadHeader(int fd)
+{
+    char header[kHeaderSize];
+    std::size_t have = 0;
+    while (have < kHeaderSize) {
+        const auto count = ::pread(fd, header + have, kHeaderSize - have, static_cast<off_t>(have));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        have += static_cast<std::size_t>(count);
+    }
+    return std::string(header, have);
 }
 
 }  // namespace
 
-bool IsCompressed(std::string_view contents) { return contents.substr(0, kSignature.size()) == kSignature; }
+bool IsCompressed(std::string_view header) { return header.substr(0, kSignature.size()) == kSignature; }
 
-ExpandResult Expand(std::string_view contents, std::string* expanded)
+ExpandResult ExpandFile(int source, int destination, std::uint64_t* written)
 {
-    if (!IsCompressed(contents))
+    *written = 0;
+    const auto header = ReadHeader(source);
+    if (!IsCompressed(header))
         return ExpandResult::NotCompressed;
-    if (contents.size() < kHeaderSize)
+    if (header.size() < kHeaderSize)
         return ExpandResult::Damaged;
-    if (contents[8] != 'A')
+    if (header[8] != 'A')
         return ExpandResult::UnknownMethod;
 
-    expanded->clear();
-    MemorySystem system{{Open, Close, Read, Write, Seek, Tell, Message, Alloc, Free, Copy, nullptr}, contents, expanded};
+    FileSystem system{{Open, Close, Read, Write, Seek, Tell, Message, Alloc, Free, Copy, nullptr}, source, destination};
     std::unique_ptr<msszdd_decompressor, DecompressorDeleter> decompressor(
         mspack_create_szdd_decompressor(&system.base));
     if (!decompressor)
         return ExpandResult::OutOfMemory;
     const int status = decompressor->decompress(decompressor.get(), "in", "out");
+    *written = system.written;
+    if (system.writeFailed)
+        return ExpandResult::WriteFailed;
     if (status == MSPACK_ERR_NOMEMORY)
         return ExpandResult::OutOfMemory;
-    if (status != MSPACK_ERR_OK || expanded->size() != HeaderLength(contents)) {
-        expanded->clear();
+    if (status != MSPACK_ERR_OK || system.written != HeaderLength(header))
         return ExpandResult::Damaged;
-    }
     return ExpandResult::Expanded;
 }
 

@@ -7,7 +7,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -87,6 +89,64 @@ TEST_F(LzTest, PlainFilesAreCopiedByteForByteWithTheirTime)
     WriteHostFile(machine.C("EMPTY.TXT"), "");
     EXPECT_EQ(Copy("C:\\EMPTY.TXT", "D:\\BACKUP\\CONFIG.VRB"), 0);
     EXPECT_EQ(ReadHostFile(machine.D("BACKUP/CONFIG.VRB")), "");
+    EXPECT_EQ(lz::OpenHandleCount(), 0u);
+}
+
+// A file larger than a LONG can count, with holes, and one with data in the middle of a hole:
+// each copy is whole, its holes stay holes, and the count is the largest a LONG holds rather
+// than a negative error.
+TEST_F(LzTest, LargeSparseFilesAreCopiedWhole)
+{
+    constexpr off_t kSize = off_t{3} << 30;
+    const auto source = machine.C("HUGE.DAT");
+    WriteHostFile(source, "start");
+    {
+        std::FILE* file = std::fopen(source.c_str(), "r+b");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(::fseeko(file, kSize / 2, SEEK_SET), 0);
+        std::fputs("middle", file);
+        ASSERT_EQ(::fseeko(file, kSize - 3, SEEK_SET), 0);
+        std::fputs("end", file);
+        std::fclose(file);
+    }
+    EXPECT_EQ(Copy("C:\\HUGE.DAT", "C:\\COPY.DAT"), std::numeric_limits<LONG>::max());
+    const auto copy = machine.C("COPY.DAT");
+    struct stat info {};
+    ASSERT_EQ(::stat(copy.c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, kSize);
+    EXPECT_LT(info.st_blocks, 4096);  // far less than the 3 GiB it spans
+    auto bytesAt = [](const fs::path& path, off_t at, std::size_t count) {
+        std::string bytes(count, '?');
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        ::fseeko(file, at, SEEK_SET);
+        bytes.resize(std::fread(bytes.data(), 1, count, file));
+        std::fclose(file);
+        return bytes;
+    };
+    EXPECT_EQ(bytesAt(copy, 0, 8), std::string("start\0\0\0", 8));
+    EXPECT_EQ(bytesAt(copy, kSize / 2 - 2, 10), std::string("\0\0middle\0\0", 10));
+    EXPECT_EQ(bytesAt(copy, kSize - 5, 8), std::string("\0\0end", 5));
+
+    // Over an existing file, a hole of the source becomes zeros, not what the file held there.
+    WriteHostFile(machine.C("SMALL.DAT"), "a");
+    {
+        std::FILE* file = std::fopen(machine.C("SMALL.DAT").c_str(), "r+b");
+        ASSERT_NE(file, nullptr);
+        ::fseeko(file, 70001, SEEK_SET);
+        std::fputs("z", file);
+        std::fclose(file);
+    }
+    {
+        // OF_WRITE keeps what the destination holds beyond what is written.
+        WriteHostFile(machine.C("OLD.DAT"), std::string(70002, 'x'));
+        OFSTRUCT in{}, out{};
+        const int from = LZOpenFile("C:\\SMALL.DAT", &in, OF_READ);
+        const int to = LZOpenFile("C:\\OLD.DAT", &out, OF_WRITE);
+        EXPECT_EQ(LZCopy(from, to), 70002);
+        LZClose(from);
+        LZClose(to);
+    }
+    EXPECT_EQ(ReadHostFile(machine.C("OLD.DAT")), std::string("a") + std::string(70000, '\0') + "z");
     EXPECT_EQ(lz::OpenHandleCount(), 0u);
 }
 

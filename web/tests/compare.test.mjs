@@ -4,24 +4,19 @@
 // the comparison runs, up to the completion message; the report is then in the backup
 // directory.
 //
-// A comparison of real files is over before the page would show it at work, so the backup
-// set's listing of the Windows directory is made a pipe that the comparison reads slowly.
+// A comparison of real files is over before the page would show it at work, so the session
+// opens the backup set's listing of the Windows directory slowly (a second each time, through
+// the test seam of WIN_FAIL).
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { closeSync, constants, openSync, readFileSync, rmSync, statSync, utimesSync, writeFileSync } from 'node:fs';
-import { open } from 'node:fs/promises';
+import { readFileSync, statSync, utimesSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, test } from 'node:test';
 import { control, messageBox, openDesktop, startBrowser, startSession, waitForText, windowNamed } from './support.mjs';
-
-const PAUSE_MS = 1000;
 
 let session;
 let browser;
 let page;
 let winIni;
-let slowListing;
 
 before(async () => {
   session = await startSession('C:\\VARNOCK\\VARNOCK.EXE', {
@@ -30,41 +25,16 @@ before(async () => {
       const settings = Array.from({ length: 10 }, (_, i) => `Setting${i}=${i}\r\n`).join('');
       writeFileSync(winIni, readFileSync(winIni, 'latin1') + '[Many]\r\n' + settings, 'latin1');
     },
+    environment: { WIN_FAIL: 'slow-open-read:C:\\VARNOCK\\WINDIR.VRB' },
   });
   browser = await startBrowser();
   page = await openDesktop(browser.context, session);
 });
 
 after(async () => {
-  await slowListing?.stop();
   await browser?.close();
   await session?.stop();
 });
-
-// Replaces the file by a pipe that its one reader gets the same text from, after a pause.
-function serveSlowly(file) {
-  const text = readFileSync(file);
-  rmSync(file);
-  execFileSync('mkfifo', [file]);
-  let stopping = false;
-  const serving = (async () => {
-    const pipe = await open(file, 'w');  // waits for the reader
-    if (stopping) return pipe.close();
-    await sleep(PAUSE_MS);
-    await pipe.write(text);
-    await pipe.close();
-  })();
-  return {
-    async stop() {
-      stopping = true;
-      // A writer still waiting for its reader gets one that leaves at once.
-      try {
-        closeSync(openSync(file, constants.O_RDONLY | constants.O_NONBLOCK));
-      } catch {}
-      await serving;
-    },
-  };
-}
 
 // Records every text the second status line shows, with whether the hourglass showed then.
 function recordStatus() {
@@ -92,7 +62,6 @@ test('Backup, a change to WIN.INI, then Compare up to its completion message', a
   writeFileSync(winIni, text, 'latin1');
   const later = new Date(statSync(winIni).mtimeMs + 60000);
   utimesSync(winIni, later, later);
-  slowListing = serveSlowly(path.join(session.machine, 'drive_c', 'VARNOCK', 'WINDIR.VRB'));
 
   await control(main, 208).click();
   const description = windowNamed(page, 'DESCIPTION');
@@ -130,6 +99,6 @@ test('Backup, a change to WIN.INI, then Compare up to its completion message', a
   assert.match(report, /installation of:\r\nSound card driver\r\n/);
   assert.match(report, /- - -\r\n\[Many\]\r\nSetting7=seven\r\n- - -\r\n/);
   assert.match(report, /- - -\r\n\[Many\]\r\nSetting7=7\r\n \r\n/);
-  // The listing came whole through the pipe.
+  // The listing was read whole, however slowly.
   assert.match(report, /Files\/directories ADDED to Windows directory\.\r\n- - -\r\nNo differences found\.\r\n/);
 });

@@ -29,9 +29,9 @@ const SESSION_ENVIRONMENT = { ...process.env, TZ: 'UTC' };
 
 // Starts win with the web display on a machine made for the session in a temporary folder.
 // `prepare(machineFolder)`, when given, runs on the new machine before the session starts;
-// `options` go to win before the program (--no-shell, say). Resolves once win has printed its
-// address.
-export async function startSession(program = 'C:\\VARNOCK\\VARNOCK.EXE', { prepare, options = [] } = {}) {
+// `options` go to win before the program (--no-shell, say), `environment` joins the session's
+// environment (WIN_FAIL, say). Resolves once win has printed its address.
+export async function startSession(program = 'C:\\VARNOCK\\VARNOCK.EXE', { prepare, options = [], environment = {} } = {}) {
   const folder = mkdtempSync(path.join(tmpdir(), 'varnock-web-'));
   const machine = path.join(folder, 'machine');
   if (prepare) {
@@ -41,7 +41,7 @@ export async function startSession(program = 'C:\\VARNOCK\\VARNOCK.EXE', { prepa
   }
   const args = ['--machine', machine, '--display', 'web', ...options];
   if (program) args.push(program);
-  const child = spawn(winPath, args, { stdio: ['ignore', 'pipe', 'pipe'], env: SESSION_ENVIRONMENT });
+  const child = spawn(winPath, args, { stdio: ['ignore', 'pipe', 'pipe'], env: { ...SESSION_ENVIRONMENT, ...environment } });
   runningSessions.add(child);
   child.on('exit', () => runningSessions.delete(child));
   let output = '';
