@@ -12,6 +12,7 @@
 #include "dos/machine.h"
 #include "dos/service_hook.h"
 #include "kernel/module.h"
+#include "kernel/scheduler.h"
 #include "kernel/session_folder.h"
 #include "kernel/task.h"
 #include "user/system_classes.h"
@@ -43,7 +44,7 @@ void ScreenChanged() {
     for (auto* listener : g_listeners) listener->OnScreenChanged();
 }
 
-std::string BootSession(const std::filesystem::path& machineDir) {
+std::string BootSession(const std::filesystem::path& machineDir, const OutsideDrives& outside) {
     std::string error;
     g_machine = dos::Machine::Open(machineDir, &error);
     if (!g_machine) return error.empty() ? "not a machine: " + machineDir.string() : error;
@@ -55,15 +56,22 @@ std::string BootSession(const std::filesystem::path& machineDir) {
     if (::flock(g_lockFd, LOCK_EX | LOCK_NB) != 0)
         return "another session is already running on the machine " + machineDir.string();
 
+    const std::filesystem::path temporary = "/tmp";
+    SessionFolder::RemoveStale(temporary);
+    if (std::string problem = g_tempFolder.Make(temporary); !problem.empty()) return problem;
+    // An outside image's files are unpacked into the session's folder.
+    if (!outside.drives.empty() || outside.windowsDirectory) {
+        std::string problem = dos::outside::AttachOutsideDrives(*g_machine, outside.drives, outside.windowsDirectory,
+                                                                 g_tempFolder.Path());
+        if (!problem.empty()) return problem;
+        TheScheduler().SetIdleHook(dos::outside::SynchronizeOutsideDrives);
+    }
+
     dos::SetCurrentMachine(&*g_machine);
     dos::SetServiceHook(CountServiceCall);
     if (const char* failures = std::getenv("WIN_FAIL"); failures && *failures) {
         if (!dos::InjectFailuresFromText(failures, &error)) return "WIN_FAIL: " + error;
     }
-
-    const std::filesystem::path temporary = "/tmp";
-    SessionFolder::RemoveStale(temporary);
-    if (std::string problem = g_tempFolder.Make(temporary); !problem.empty()) return problem;
     SetModuleCopyFolder(g_tempFolder.Path());
     RegisterSystemClasses();
     return {};
