@@ -11,7 +11,7 @@ machine=$tmp/machine
 
 # Folders: one without a Windows directory, one with it under another name, in lower case.
 mkdir -p "$tmp/empty" "$tmp/other/win31/system"
-# Images: FAT16 without a partition table; one partition of a partition table; random bytes.
+# Images: FAT16 without a partition table; one partition of a partition table; text.
 mkfs.fat -C -F 16 "$tmp/plain.img" 16384 > /dev/null
 mmd -i "$tmp/plain.img" ::/WINDOWS
 python3 - "$tmp/parted.img" <<'PY'
@@ -27,7 +27,7 @@ PY
 mkfs.fat -F 16 --offset 63 "$tmp/parted.img" $(( (16 * 1024 * 1024 / 512 - 63) / 2 )) > /dev/null
 printf 'drive z: file="%s" partition=1\n' "$tmp/parted.img" > "$tmp/mtoolsrc"
 MTOOLSRC=$tmp/mtoolsrc mmd z:/WINDOWS 2> /dev/null
-head -c 1048576 /dev/urandom > "$tmp/noise.img"
+yes 'no disk' | head -c 1048576 > "$tmp/noise.img"
 
 # exit code | what win must say on standard error | its options
 cases=(

@@ -84,7 +84,6 @@ private:
     Manifest m_manifest;             // the mirror as it matches the image
     std::optional<ImageState> m_state;  // the image as the mirror was taken from or written to it
     bool m_written = false;          // a write was let through since the last hand-over
-    bool m_toldHeld = false;
     bool m_toldConflict = false;
 };
 
