@@ -23,6 +23,9 @@ namespace {
 std::vector<SessionListener*> g_listeners;
 std::optional<dos::Machine> g_machine;
 SessionFolder g_tempFolder;
+// The unpacked files of outside disk images: in memory where the host has /dev/shm, since a
+// session makes and removes thousands of small files there.
+SessionFolder g_drivesFolder;
 int g_lockFd = -1;
 }  // namespace
 
@@ -59,10 +62,16 @@ std::string BootSession(const std::filesystem::path& machineDir, const OutsideDr
     const std::filesystem::path temporary = "/tmp";
     SessionFolder::RemoveStale(temporary);
     if (std::string problem = g_tempFolder.Make(temporary); !problem.empty()) return problem;
-    // An outside image's files are unpacked into the session's folder.
     if (!outside.drives.empty() || outside.windowsDirectory) {
+        std::filesystem::path drivesFolder = g_tempFolder.Path();
+        const std::filesystem::path memory = "/dev/shm";
+        std::error_code ec;
+        if (std::filesystem::is_directory(memory, ec)) {
+            SessionFolder::RemoveStale(memory);
+            if (g_drivesFolder.Make(memory).empty()) drivesFolder = g_drivesFolder.Path();
+        }
         std::string problem = dos::outside::AttachOutsideDrives(*g_machine, outside.drives, outside.windowsDirectory,
-                                                                 g_tempFolder.Path());
+                                                                 drivesFolder);
         if (!problem.empty()) return problem;
         TheScheduler().SetIdleHook(dos::outside::SynchronizeOutsideDrives);
     }
@@ -77,6 +86,9 @@ std::string BootSession(const std::filesystem::path& machineDir, const OutsideDr
     return {};
 }
 
-void EndSession() { g_tempFolder.Remove(); }
+void EndSession() {
+    g_drivesFolder.Remove();
+    g_tempFolder.Remove();
+}
 
 }  // namespace plat

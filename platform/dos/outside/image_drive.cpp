@@ -122,12 +122,14 @@ std::unique_ptr<ImageDrive> ImageDrive::Open(char letter, const fs::path& image,
     if (ec)
         return fail("cannot find " + image.string() + ": " + ec.message());
 
+    // mattrib lists the attributes of every entry; the listing also tells whether mtools finds
+    // a FAT there at all ("Cannot initialize" when it does not).
     auto probe = [&](int number, MtoolsResult* said) -> std::optional<MtoolsImage> {
         MtoolsImage tool(real, number, workFolder);
         if (!tool.WriteConfig(error))
             return std::nullopt;
-        *said = tool.Run({"minfo", "z:"});
-        if (!said->Ok())
+        *said = tool.Run({"mattrib", "-/", "z:/"});
+        if (!said->ran || Mentions(said->err, "Cannot initialize"))
             return std::nullopt;
         return tool;
     };
@@ -152,6 +154,8 @@ std::unique_ptr<ImageDrive> ImageDrive::Open(char letter, const fs::path& image,
         if (!tool && said.ran) {
             MtoolsResult first;
             tool = probe(1, &first);
+            if (tool)
+                said = std::move(first);
         }
         if (!tool) {
             if (!said.ran)
@@ -165,12 +169,12 @@ std::unique_ptr<ImageDrive> ImageDrive::Open(char letter, const fs::path& image,
     if (!fs::create_directory(mirror, ec))
         return fail("cannot make " + mirror.string());
     std::unique_ptr<ImageDrive> drive(new ImageDrive(letter, std::move(*tool), std::move(mirror), workFolder));
-    if (!drive->Unpack(error))
+    if (!drive->Unpack(error, &said))
         return nullptr;
     return drive;
 }
 
-bool ImageDrive::Unpack(std::string* error)
+bool ImageDrive::Unpack(std::string* error, const MtoolsResult* attributesListed)
 {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(m_mirror, ec))
@@ -184,7 +188,7 @@ bool ImageDrive::Unpack(std::string* error)
     }
     // mattrib lists every entry as "  A  SHR     Z:/PATH"; its exit status counts files only,
     // so an image with folders alone "fails".
-    const MtoolsResult listed = m_tool.Run({"mattrib", "-/", "z:/"});
+    const MtoolsResult listed = attributesListed ? *attributesListed : m_tool.Run({"mattrib", "-/", "z:/"});
     std::size_t start = 0;
     while (start < listed.out.size()) {
         auto end = listed.out.find('\n', start);

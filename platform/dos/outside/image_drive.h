@@ -71,7 +71,8 @@ private:
     {
     }
 
-    bool Unpack(std::string* error);
+    // `attributesListed`: mattrib's listing of the image when it was just taken.
+    bool Unpack(std::string* error, const MtoolsResult* attributesListed = nullptr);
     Manifest Scan() const;
     std::optional<ImageState> StateOfImage() const;
     bool WriteChanges(const Manifest& now, std::string* error);
