@@ -220,7 +220,7 @@ bool ImageDrive::Unpack(std::string* error, const MtoolsResult* attributesListed
         if (attributes != (folder ? kFolder : kArchive))
             WriteDosAttributes(host, attributes);
     }
-    m_manifest = Scan();
+    m_manifest.reset();
     m_state = state;
     m_written = false;
     m_toldConflict = false;
@@ -283,6 +283,8 @@ bool ImageDrive::MayWrite()
             "while it is; shut the emulated Windows down first");
         return false;
     }
+    if (!m_manifest)
+        m_manifest = Scan();
     m_written = true;
     return true;
 }
@@ -292,7 +294,7 @@ void ImageDrive::Synchronize()
     const auto state = StateOfImage();
     if (state != m_state) {
         // Something else wrote the image (the emulator, between two commands).
-        const bool staged = m_written && Scan() != m_manifest;
+        const bool staged = m_written && m_manifest && Scan() != *m_manifest;
         if (!staged) {
             std::string error;
             if (state && !Unpack(&error))
@@ -310,7 +312,7 @@ void ImageDrive::Synchronize()
         return;
     m_written = false;
     const Manifest now = Scan();
-    if (now == m_manifest)
+    if (!m_manifest || now == *m_manifest)
         return;
     std::string error;
     if (!WriteChanges(now, &error))
@@ -319,9 +321,10 @@ void ImageDrive::Synchronize()
 
 bool ImageDrive::WriteChanges(const Manifest& now, std::string* error)
 {
+    const Manifest& before = *m_manifest;
     std::set<std::string> removedFolders;
     std::vector<std::string> removedFiles, addedFolders, writtenFiles, clearFirst;
-    for (const auto& [relative, entry] : m_manifest) {
+    for (const auto& [relative, entry] : before) {
         const auto it = now.find(relative);
         if (it != now.end() && it->second.folder == entry.folder)
             continue;
@@ -333,8 +336,8 @@ bool ImageDrive::WriteChanges(const Manifest& now, std::string* error)
             removedFiles.push_back(relative);
     }
     for (const auto& [relative, entry] : now) {
-        const auto old = m_manifest.find(relative);
-        const bool added = old == m_manifest.end() || old->second.folder != entry.folder;
+        const auto old = before.find(relative);
+        const bool added = old == before.end() || old->second.folder != entry.folder;
         if (entry.folder) {
             if (added)
                 addedFolders.push_back(relative);

@@ -82,7 +82,9 @@ private:
     MtoolsImage m_tool;
     std::filesystem::path m_mirror;
     std::filesystem::path m_workFolder;
-    Manifest m_manifest;             // the mirror as it matches the image
+    // The mirror as it matches the image, taken at the first write after an unpack: a session
+    // that only reads never lists it.
+    std::optional<Manifest> m_manifest;
     std::optional<ImageState> m_state;  // the image as the mirror was taken from or written to it
     bool m_written = false;          // a write was let through since the last hand-over
     bool m_toldConflict = false;
