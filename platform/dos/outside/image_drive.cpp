@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "dos/attributes.h"
@@ -40,6 +41,9 @@ std::string DosForm(const std::string& relative)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return upper;
 }
+
+// mtools found no FAT where it looked (or could not run at all).
+bool NoFat(const MtoolsResult& listed) { return !listed.ran || Mentions(listed.err, "Cannot initialize"); }
 
 bool HasRemovedAncestor(const std::string& relative, const std::set<std::string>& removedFolders)
 {
@@ -122,22 +126,25 @@ std::unique_ptr<ImageDrive> ImageDrive::Open(char letter, const fs::path& image,
     if (ec)
         return fail("cannot find " + image.string() + ": " + ec.message());
 
-    // mattrib lists the attributes of every entry; the listing also tells whether mtools finds
-    // a FAT there at all ("Cannot initialize" when it does not).
-    auto probe = [&](int number, MtoolsResult* said) -> std::optional<MtoolsImage> {
+    fs::path mirror = workFolder / (std::string("drive-") + letter);
+    if (!fs::create_directory(mirror, ec))
+        return fail("cannot make " + mirror.string());
+    // Unpacked as the whole image, partition N, or (none named) the whole image, else its first
+    // partition; mattrib's listing says whether mtools found a FAT there.
+    auto attempt = [&](int number, MtoolsResult* said) -> std::unique_ptr<ImageDrive> {
         MtoolsImage tool(real, number, workFolder);
         if (!tool.WriteConfig(error))
-            return std::nullopt;
-        *said = tool.Run({"mattrib", "-/", "z:/"});
-        if (!said->ran || Mentions(said->err, "Cannot initialize"))
-            return std::nullopt;
-        return tool;
+            return nullptr;
+        std::unique_ptr<ImageDrive> drive(new ImageDrive(letter, std::move(tool), mirror, workFolder));
+        if (!drive->Unpack(error, said))
+            return nullptr;
+        return drive;
     };
     MtoolsResult said;
-    std::optional<MtoolsImage> tool;
+    std::unique_ptr<ImageDrive> drive;
     if (partition) {
-        tool = probe(*partition, &said);
-        if (!tool) {
+        drive = attempt(*partition, &said);
+        if (!drive && NoFat(said)) {
             const std::string n = std::to_string(*partition);
             if (!said.ran)
                 return fail(said.Said());
@@ -150,45 +157,48 @@ std::unique_ptr<ImageDrive> ImageDrive::Open(char letter, const fs::path& image,
                         " holds no FAT file system (mtools: " + said.Said() + ")");
         }
     } else {
-        tool = probe(0, &said);
-        if (!tool && said.ran) {
+        drive = attempt(0, &said);
+        if (!drive && said.ran && NoFat(said)) {
             MtoolsResult first;
-            tool = probe(1, &first);
-            if (tool)
+            drive = attempt(1, &first);
+            if (!drive && !NoFat(first))
                 said = std::move(first);
         }
-        if (!tool) {
+        if (!drive && NoFat(said)) {
             if (!said.ran)
                 return fail(said.Said());
             return fail(image.string() + " holds no FAT file system: neither the whole image nor its first partition "
                         "is FAT12 or FAT16 (mtools: " + said.Said() + ")");
         }
     }
-
-    fs::path mirror = workFolder / (std::string("drive-") + letter);
-    if (!fs::create_directory(mirror, ec))
-        return fail("cannot make " + mirror.string());
-    std::unique_ptr<ImageDrive> drive(new ImageDrive(letter, std::move(*tool), std::move(mirror), workFolder));
-    if (!drive->Unpack(error, &said))
-        return nullptr;
     return drive;
 }
 
-bool ImageDrive::Unpack(std::string* error, const MtoolsResult* attributesListed)
+bool ImageDrive::Unpack(std::string* error, MtoolsResult* listedOut)
 {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(m_mirror, ec))
         fs::remove_all(entry.path(), ec);
     const auto state = StateOfImage();
-    const MtoolsResult copied = m_tool.Run({"mcopy", "-s", "-m", "-n", "-Q", "z:/", m_mirror.string() + "/"});
+    // mcopy unpacks while mattrib lists the attributes: the two read the image at once.
+    MtoolsResult copied;
+    std::thread copier([&] { copied = m_tool.Run({"mcopy", "-s", "-m", "-n", "-Q", "z:/", m_mirror.string() + "/"}); });
+    // mattrib lists every entry as "  A  SHR     Z:/PATH"; its exit status counts files only,
+    // so an image with folders alone "fails".
+    const MtoolsResult listed = m_tool.Run({"mattrib", "-/", "z:/"});
+    copier.join();
+    if (listedOut)
+        *listedOut = listed;
+    if (NoFat(listed)) {
+        if (error)
+            *error = "cannot read " + Image().string() + " (mtools: " + listed.Said() + ")";
+        return false;
+    }
     if (!copied.Ok()) {
         if (error)
             *error = "cannot read the files of " + Image().string() + " (mtools: " + copied.Said() + ")";
         return false;
     }
-    // mattrib lists every entry as "  A  SHR     Z:/PATH"; its exit status counts files only,
-    // so an image with folders alone "fails".
-    const MtoolsResult listed = attributesListed ? *attributesListed : m_tool.Run({"mattrib", "-/", "z:/"});
     std::size_t start = 0;
     while (start < listed.out.size()) {
         auto end = listed.out.find('\n', start);

@@ -71,8 +71,8 @@ private:
     {
     }
 
-    // `attributesListed`: mattrib's listing of the image when it was just taken.
-    bool Unpack(std::string* error, const MtoolsResult* attributesListed = nullptr);
+    // `listed`: what mattrib said of the image, so that a caller can tell no FAT from a failure.
+    bool Unpack(std::string* error, MtoolsResult* listed = nullptr);
     Manifest Scan() const;
     std::optional<ImageState> StateOfImage() const;
     bool WriteChanges(const Manifest& now, std::string* error);
