@@ -26,6 +26,7 @@ SessionFolder g_tempFolder;
 // The unpacked files of outside disk images: in memory where the host has /dev/shm, since a
 // session makes and removes thousands of small files there.
 SessionFolder g_drivesFolder;
+const std::filesystem::path kMemoryFolder = "/dev/shm";
 int g_lockFd = -1;
 }  // namespace
 
@@ -61,15 +62,14 @@ std::string BootSession(const std::filesystem::path& machineDir, const OutsideDr
 
     const std::filesystem::path temporary = "/tmp";
     SessionFolder::RemoveStale(temporary);
+    // A killed session's unpacked image stays in memory until a session removes it.
+    if (std::error_code ec; std::filesystem::is_directory(kMemoryFolder, ec)) SessionFolder::RemoveStale(kMemoryFolder);
     if (std::string problem = g_tempFolder.Make(temporary); !problem.empty()) return problem;
     if (!outside.drives.empty() || outside.windowsDirectory) {
         std::filesystem::path drivesFolder = g_tempFolder.Path();
-        const std::filesystem::path memory = "/dev/shm";
         std::error_code ec;
-        if (std::filesystem::is_directory(memory, ec)) {
-            SessionFolder::RemoveStale(memory);
-            if (g_drivesFolder.Make(memory).empty()) drivesFolder = g_drivesFolder.Path();
-        }
+        if (std::filesystem::is_directory(kMemoryFolder, ec) && g_drivesFolder.Make(kMemoryFolder).empty())
+            drivesFolder = g_drivesFolder.Path();
         std::string problem = dos::outside::AttachOutsideDrives(*g_machine, outside.drives, outside.windowsDirectory,
                                                                  drivesFolder);
         if (!problem.empty()) return problem;
