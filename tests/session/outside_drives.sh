@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # An emulator's drive that cannot be used is refused before the session starts, with a message
 # that says what was looked for; one that can is taken, a partitioned image's first partition
-# when no partition is named.
+# when no partition is named, and a killed session's copy beside the image is removed.
 set -u
 win=$1
 tmp=$(mktemp -d)
@@ -57,4 +57,13 @@ for entry in "${cases[@]}"; do
     echo "$options: exit $code (expected $want), said:"; cat "$tmp/out"; echo "expected: $message"; fail=1
   fi
 done
+
+# A copy that a killed session left beside the image while it wrote it goes at the next start;
+# files of other names stay.
+printf 'half a copy' > "$tmp/.plain.img.varnock-Ab12Cd"
+printf 'mine' > "$tmp/.plain.img.varnock-notes"
+"$win" --machine "$machine" --script /dev/null --drive "C=image:$tmp/plain.img" > "$tmp/out" 2>&1
+if [ -e "$tmp/.plain.img.varnock-Ab12Cd" ] || [ ! -e "$tmp/.plain.img.varnock-notes" ]; then
+  echo "the copies beside the image:"; ls -A "$tmp"; fail=1
+fi
 exit $fail

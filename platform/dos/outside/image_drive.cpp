@@ -105,6 +105,25 @@ std::vector<std::string> AttributeFlags(unsigned attributes, bool folder)
     return flags;
 }
 
+// The name of the copy that is written beside the image, before its random ending.
+std::string CopyPrefix(const fs::path& image) { return "." + image.filename().string() + ".varnock-"; }
+
+// Copies that a session killed while it wrote the image left beside it (as large as the image):
+// removed unless another program holds the image, which may be a session writing one now.
+void RemoveStaleCopies(const fs::path& image)
+{
+    if (ImageDrive::HeldByAnother(image))
+        return;
+    const std::string prefix = CopyPrefix(image);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(image.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && entry.is_regular_file(ec) &&
+            !entry.is_symlink(ec))
+            fs::remove(entry.path(), ec);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<ImageDrive> ImageDrive::Open(char letter, const fs::path& image, std::optional<int> partition,
@@ -126,6 +145,7 @@ std::unique_ptr<ImageDrive> ImageDrive::Open(char letter, const fs::path& image,
     if (ec)
         return fail("cannot find " + image.string() + ": " + ec.message());
 
+    RemoveStaleCopies(real);
     fs::path mirror = workFolder / (std::string("drive-") + letter);
     if (!fs::create_directory(mirror, ec))
         return fail("cannot make " + mirror.string());
@@ -376,7 +396,7 @@ bool ImageDrive::WriteChanges(const Manifest& now, std::string* error)
         *error = "another program holds it";
         return false;
     }
-    const std::string pattern = (Image().parent_path() / ("." + Image().filename().string() + ".varnock-XXXXXX")).string();
+    const std::string pattern = (Image().parent_path() / (CopyPrefix(Image()) + "XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     UniqueFd staged(::mkostemp(name.data(), O_CLOEXEC));
