@@ -13,6 +13,7 @@
 #include "dos/fault_injection.h"
 #include "dos/host_path.h"
 #include "dos/machine.h"
+#include "dos/outside/outside_drives.h"
 #include "kernel/programs.h"
 #include "kernel/scheduler.h"
 #include "kernel/session.h"
@@ -37,6 +38,8 @@ fs::path DefaultMachineFolder() {
 }
 
 [[noreturn]] void Finish(int code) {
+    // What the session wrote to an outside disk image reaches it before the session ends.
+    dos::outside::SynchronizeOutsideDrives();
     std::cout.flush();
     std::cerr.flush();
     plat::EndSession();
@@ -45,8 +48,10 @@ fs::path DefaultMachineFolder() {
 
 // Starts the shell and the program the command line names, as WIN.COM does.
 bool StartPrograms(const session::Options& options) {
-    if (!options.noShell) {
-        const dos::Machine* machine = dos::CurrentMachine();
+    const dos::Machine* machine = dos::CurrentMachine();
+    // An emulator's Windows directory holds its own Program Manager, and the groups that ours
+    // would write there are none of the session's business.
+    if (!options.noShell && !dos::outside::IsOutsideDrive(machine->WindowsDirectory()[0])) {
         std::string shell = machine->WindowsDirectory() + "\\PROGMAN.EXE";
         if (dos::ResolveExisting(shell)) plat::StartProgram(shell, SW_SHOWNORMAL);
     }
@@ -94,11 +99,23 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::string booted = plat::BootSession(fs::absolute(machine));
+    plat::OutsideDrives outside;
+    outside.windowsDirectory = options.windows;
+    for (const auto& text : options.drives) {
+        auto choice = dos::outside::ParseDriveChoice(text, &error);
+        if (!choice) {
+            std::cerr << "win: " << error << "\n";
+            return 2;
+        }
+        outside.drives.push_back(*choice);
+    }
+    std::string booted = plat::BootSession(fs::absolute(machine), outside);
     if (!booted.empty()) {
         std::cerr << "win: " << booted << "\n";
+        plat::EndSession();
         return 1;
     }
+    for (const auto& line : dos::outside::DescribeOutsideDrives()) std::cerr << "win: " << line << "\n";
     // A crash point (WIN_FAIL crash:N) ends the session as a dead machine would; only what is
     // outside the machine is put right: the transcript so far, the host's temporary folder.
     dos::SetCrashHook([] {

@@ -4,7 +4,8 @@ namespace session {
 
 const char* UsageText() {
     return "usage: win [--machine DIR] [--display headless|web] [--script FILE|-] [--no-shell]\n"
-           "           [--port N] [--new-token] [PROGRAM [ARGS]]\n"
+           "           [--port N] [--new-token] [--drive L=FOLDER|L=image:FILE[@N]]...\n"
+           "           [--windows DIR] [PROGRAM [ARGS]]\n"
            "\n"
            "Boots a Windows 3.1 session on a machine and runs PROGRAM in it (like WIN VARNOCK).\n"
            "\n"
@@ -18,6 +19,15 @@ const char* UsageText() {
            "  --port N           the web display listens on port N of 127.0.0.1 (default: a free port)\n"
            "  --new-token        the web display's address gets a new token; without it the token\n"
            "                     kept in the machine folder is used again, so the address stays the same\n"
+           "  --drive L=FOLDER   for this session, drive L: is the host folder FOLDER (an emulator's\n"
+           "                     C: folder, as DOSBox mounts it); machine.ini is not changed\n"
+           "  --drive L=image:FILE[@N]\n"
+           "                     for this session, drive L: is the FAT disk image FILE, or its\n"
+           "                     partition N (1 to 4), read and written through GNU mtools\n"
+           "                     While C: is mapped so, the machine's own C: is V: (run\n"
+           "                     V:\\VARNOCK\\VARNOCK.EXE) and Program Manager is not started.\n"
+           "  --windows DIR      the Windows directory, such as C:\\WIN31 (default: machine.ini's,\n"
+           "                     C:\\WINDOWS); it must exist on a drive mapped with --drive\n"
            "  --help             this text\n"
            "\n"
            "PROGRAM is a DOS path or name on the machine, for example C:\\VARNOCK\\VARNOCK.EXE.\n";
@@ -62,6 +72,10 @@ Options ParseOptions(const std::vector<std::string>& args, std::string& error) {
                 return options;
             }
             options.port = port;
+        } else if (arg == "--drive") {
+            if (auto v = value(arg)) options.drives.push_back(*v); else return options;
+        } else if (arg == "--windows") {
+            if (auto v = value(arg)) options.windows = *v; else return options;
         } else if (arg == "--new-token") {
             options.newToken = true;
         } else if (arg.rfind("--", 0) == 0) {

@@ -17,6 +17,8 @@ struct Options {
     std::optional<int> port;            // the web display's port; a free one when absent
     bool newToken = false;              // the web display's token made anew, not the machine's kept one
     bool help = false;
+    std::vector<std::string> drives;    // --drive L=FOLDER or L=image:FILE[@N], for this session
+    std::optional<std::string> windows; // --windows C:\WIN31
     std::string program;                // PROGRAM [ARGS] as one command line
 };
 

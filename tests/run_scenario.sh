@@ -10,6 +10,8 @@
 #               exit code 77 skips the scenario (saying why on standard output)
 #   env         VAR=value lines exported for the session (WIN_FAIL for injected failures)
 #   program     the PROGRAM [ARGS] given to win after the options
+#   options     more options for win, before PROGRAM, as bash words with $M, $C and $HERE
+#               expanded (an emulator's drive: --drive "C=$M/emulator/c.img")
 #   exitcode    the exit code win must end with (0 when absent)
 #   filter      sed -E expressions applied to the transcript before it is compared, for lines
 #               that hold the time of day (the check can test those against the files)
@@ -47,9 +49,11 @@ run_once() {
   local program=()
   [ -f "$HERE/program" ] && read -r -a program < "$HERE/program"
   [ -f "$HERE/shell" ] || program=(--no-shell "${program[@]}")
+  local options=()
+  [ -f "$HERE/options" ] && eval "options=($(cat "$HERE/options"))"
   (
     if [ -f "$HERE/env" ]; then set -a; . "$HERE/env"; set +a; fi
-    "$win" --machine "$M" --display headless --script "$HERE/script" "${program[@]}"
+    "$win" --machine "$M" --display headless --script "$HERE/script" "${options[@]}" "${program[@]}"
   ) > "$tmp/transcript" 2> "$tmp/stderr"
   local code=$? want=0
   [ -f "$HERE/exitcode" ] && want=$(cat "$HERE/exitcode")

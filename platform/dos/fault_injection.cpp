@@ -36,6 +36,7 @@ std::vector<InjectedFailure> g_failures;
 std::atomic<int> g_crashAt{0};
 std::atomic<int> g_diskOperations{0};
 std::atomic<CrashHook> g_crashHook{nullptr};
+std::atomic<WriteGate> g_writeGate{nullptr};
 
 std::string Upper(std::string_view text)
 {
@@ -178,8 +179,12 @@ bool InjectFailuresFromText(const std::string& text, std::string* error)
     return true;
 }
 
+void SetWriteGate(WriteGate gate) { g_writeGate.store(gate); }
+
 bool ShouldFail(FileOperation operation, const std::string& dosPath)
 {
+    if (WriteGate gate = g_writeGate.load(); gate && gate(operation, dosPath))
+        return true;
     {
         std::lock_guard lock(g_mutex);
         if (g_failures.empty())

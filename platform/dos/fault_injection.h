@@ -24,6 +24,12 @@ bool InjectFailuresFromText(const std::string& text, std::string* error = nullpt
 // compared by its full DOS form, without regard to case.
 bool ShouldFail(FileOperation operation, const std::string& dosPath);
 
+// A drive that may not be written just now (an outside disk image that another program holds)
+// refuses through this seam, which every operation that ShouldFail is asked about passes first.
+// The gate returns true to make the operation fail; it sees reads too, and lets them pass.
+using WriteGate = bool (*)(FileOperation operation, const std::string& dosPath);
+void SetWriteGate(WriteGate gate);
+
 // The crash point. The platform calls this just before each operation that changes what is on
 // a drive: an open for writing (which may create or empty the file), a host write (a stream's
 // flush, LZCopy's copy), _commit, a rename, a remove, a mkdir. Reads are not counted: a crash

@@ -170,6 +170,18 @@ int Machine::MappedDriveCount() const
     return count;
 }
 
+void Machine::MapDrive(char letter, std::optional<std::filesystem::path> root)
+{
+    const int index = std::toupper(static_cast<unsigned char>(letter)) - 'A';
+    if (index >= 0 && index < 26)
+        m_drives[static_cast<std::size_t>(index)] = std::move(root);
+}
+
+void Machine::SetWindowsDirectory(std::string_view directory)
+{
+    m_windowsDirectory = NormalizeWindowsDirectory(directory);
+}
+
 void SetCurrentMachine(const Machine* machine) { g_currentMachine.store(machine); }
 
 const Machine* CurrentMachine() { return g_currentMachine.load(); }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace dos {
 
@@ -23,6 +24,12 @@ public:
     int MappedDriveCount() const;
     // "C:\WINDOWS" as machine.ini gives it, in upper case and without a trailing backslash.
     const std::string& WindowsDirectory() const { return m_windowsDirectory; }
+
+    // For a session that maps a drive to a folder elsewhere (see outside/outside_drives.h):
+    // the drive now answers from `root`, or is unmapped when it is empty.
+    void MapDrive(char letter, std::optional<std::filesystem::path> root);
+    // "C:\WIN31" given by the user, normalized as machine.ini's value is.
+    void SetWindowsDirectory(std::string_view directory);
 
 private:
     std::filesystem::path m_folder;

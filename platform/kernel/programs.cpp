@@ -11,6 +11,7 @@
 #include "display/text_encoding.h"
 #include "dos/host_path.h"
 #include "dos/machine.h"
+#include "dos/outside/outside_drives.h"
 #include "dos/task_context.h"
 #include "kernel/fault_guard.h"
 #include "kernel/module.h"
@@ -75,6 +76,12 @@ std::optional<Found> SearchModule(std::string name, const char* defaultExtension
         candidates.push_back(name);
     } else {
         candidates.push_back(name);  // the current directory
+        // An emulator's Windows directory holds real Windows programs, which cannot run here:
+        // the session's own accessories come first from the machine's own Windows directory.
+        if (auto own = dos::outside::OwnWindowsDirectory()) {
+            candidates.push_back(Join(*own, name));
+            candidates.push_back(Join(*own + "\\SYSTEM", name));
+        }
         candidates.push_back(Join(WindowsDirectoryPath(), name));
         candidates.push_back(Join(WindowsDirectoryPath() + "\\SYSTEM", name));
         if (Task* task = CurrentTask(); task && task->instance)

@@ -114,6 +114,7 @@ void Scheduler::Finish(Task* task) {
 
 void Scheduler::WaitUntilIdle(std::unique_lock<std::mutex>& lock) {
     m_turn.wait(lock, [&] { return Idle(); });
+    if (m_idleHook) m_idleHook();
 }
 
 Task* Scheduler::FindTask(const Instance* instance) const {

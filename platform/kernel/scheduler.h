@@ -39,8 +39,10 @@ public:
     // Called by the running task as its last act.
     void Finish(Task* task);
 
-    // For the display's thread, with the lock held: waits until every task waits.
+    // For the display's thread, with the lock held: waits until every task waits, then runs
+    // the idle hook (drives that stage their writes hand them on there, while nothing runs).
     void WaitUntilIdle(std::unique_lock<std::mutex>& lock);
+    void SetIdleHook(void (*hook)()) { m_idleHook = hook; }
     bool Idle() const { return m_running == nullptr && m_ready.empty() && m_timedWaits == 0; }
 
     const std::list<std::unique_ptr<Task>>& Tasks() const { return m_tasks; }
@@ -55,6 +57,7 @@ private:
     Task* m_running = nullptr;
     std::deque<Task*> m_ready;
     int m_timedWaits = 0;
+    void (*m_idleHook)() = nullptr;
     std::list<std::unique_ptr<Task>> m_tasks;
 };
 

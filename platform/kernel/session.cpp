@@ -18,6 +18,7 @@
 #include "user/screen.h"
 #include "dos/service_hook.h"
 #include "kernel/module.h"
+#include "kernel/scheduler.h"
 #include "kernel/session_folder.h"
 #include "kernel/task.h"
 #include "user/system_classes.h"
@@ -28,6 +29,10 @@ namespace {
 std::vector<SessionListener*> g_listeners;
 std::optional<dos::Machine> g_machine;
 SessionFolder g_tempFolder;
+// The unpacked files of outside disk images: in memory where the host has /dev/shm, since a
+// session makes and removes thousands of small files there.
+SessionFolder g_drivesFolder;
+const std::filesystem::path kMemoryFolder = "/dev/shm";
 int g_lockFd = -1;
 }  // namespace
 
@@ -96,7 +101,7 @@ ScreenChangeBatch::~ScreenChangeBatch() {
     ScreenChanged();
 }
 
-std::string BootSession(const std::filesystem::path& machineDir) {
+std::string BootSession(const std::filesystem::path& machineDir, const OutsideDrives& outside) {
     std::string error;
     g_machine = dos::Machine::Open(machineDir, &error);
     if (!g_machine) return error.empty() ? "not a machine: " + machineDir.string() : error;
@@ -109,6 +114,22 @@ std::string BootSession(const std::filesystem::path& machineDir) {
     if (::flock(g_lockFd, LOCK_EX | LOCK_NB) != 0)
         return "another session is already running on the machine " + machineDir.string();
 
+    const std::filesystem::path temporary = "/tmp";
+    SessionFolder::RemoveStale(temporary);
+    // A killed session's unpacked image stays in memory until a session removes it.
+    if (std::error_code ec; std::filesystem::is_directory(kMemoryFolder, ec)) SessionFolder::RemoveStale(kMemoryFolder);
+    if (std::string problem = g_tempFolder.Make(temporary); !problem.empty()) return problem;
+    if (!outside.drives.empty() || outside.windowsDirectory) {
+        std::filesystem::path drivesFolder = g_tempFolder.Path();
+        std::error_code ec;
+        if (std::filesystem::is_directory(kMemoryFolder, ec) && g_drivesFolder.Make(kMemoryFolder).empty())
+            drivesFolder = g_drivesFolder.Path();
+        std::string problem = dos::outside::AttachOutsideDrives(*g_machine, outside.drives, outside.windowsDirectory,
+                                                                 drivesFolder);
+        if (!problem.empty()) return problem;
+        TheScheduler().SetIdleHook(dos::outside::SynchronizeOutsideDrives);
+    }
+
     dos::SetCurrentMachine(&*g_machine);
     dos::SetServiceHook(CountServiceCall);
     if (const char* failures = std::getenv("WIN_FAIL"); failures && *failures) {
@@ -119,14 +140,14 @@ std::string BootSession(const std::filesystem::path& machineDir) {
     // the programs, which say so.
     dos::RecoverFileReplacements();
 
-    const std::filesystem::path temporary = "/tmp";
-    SessionFolder::RemoveStale(temporary);
-    if (std::string problem = g_tempFolder.Make(temporary); !problem.empty()) return problem;
     SetModuleCopyFolder(g_tempFolder.Path());
     RegisterSystemClasses();
     return {};
 }
 
-void EndSession() { g_tempFolder.Remove(); }
+void EndSession() {
+    g_drivesFolder.Remove();
+    g_tempFolder.Remove();
+}
 
 }  // namespace plat

@@ -1,6 +1,11 @@
 // The session: one running Windows on one machine, and the displays that watch it.
 #pragma once
 
+#include <optional>
+#include <vector>
+
+#include "dos/outside/outside_drives.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -36,8 +41,13 @@ public:
 };
 
 // Boots the session on a machine folder: loads machine.ini, takes the machine's session lock
-// and prepares the platform. Empty on success, else the reason.
-std::string BootSession(const std::filesystem::path& machineDir);
+// and prepares the platform. `outside` maps drives to folders or disk images elsewhere for this
+// session only, and may name the Windows directory. Empty on success, else the reason.
+struct OutsideDrives {
+    std::vector<dos::outside::DriveChoice> drives;
+    std::optional<std::string> windowsDirectory;
+};
+std::string BootSession(const std::filesystem::path& machineDir, const OutsideDrives& outside = {});
 // Removes what the session left in temporary folders.
 void EndSession();
 

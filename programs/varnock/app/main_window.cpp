@@ -45,6 +45,14 @@ void TMainWindow::GetWindowClass(WNDCLASS& wc) {
     wc.hIcon = LoadIcon(GetInstance(), "VARNOCKICO");
 }
 
+// The default is VARNOCK on the drive that Varnock runs from: C:\VARNOCK on the machine, and the
+// machine's own drive (not the emulator's) while C: is an emulator's drive.
+void TMainWindow::UseDefaultBackupDirectory() {
+    std::strcpy(BackupDirectory, "C:\\VARNOCK");
+    char program[kPathBufferSize];
+    if (GetModuleFileName(GetInstance(), program, kPathBufferSize) > 2 && program[1] == ':') BackupDirectory[0] = program[0];
+}
+
 void TMainWindow::SetupWindow() {
     TDialog::SetupWindow();
     // What a Backup, Restore or Save Settings left half-done when the machine died is finished
@@ -57,7 +65,7 @@ void TMainWindow::SetupWindow() {
         return;
     }
     CountDrives();
-    if (dos::access(BackupDirectory, 0) != 0) std::strcpy(BackupDirectory, "C:\\VARNOCK");
+    if (dos::access(BackupDirectory, 0) != 0) UseDefaultBackupDirectory();
     GetWindowsDirectory(WindowsDirectory, kPathBufferSize);
     RepairOlderTornSet(BackupDirectory);
 

@@ -41,6 +41,7 @@ private:
 
     // The chooser (combo box 209).
     void CountDrives();
+    void UseDefaultBackupDirectory();
     void FillBackupDirBox(const char* prefix);
     void SelectionChanged();
     void OpenSelectedDirectory();
