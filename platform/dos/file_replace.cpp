@@ -5,6 +5,7 @@
 #include "dos/attributes.h"
 #include "dos/file_replace_session.h"
 #include "dos/host_path.h"
+#include "dos/outside/outside_drives.h"
 
 #include <cstring>
 #include <mutex>
@@ -18,8 +19,15 @@ constexpr int kJournals = 10;
 // of a program shows them.
 constexpr unsigned kJournalAttributes = 0x26;
 
-std::string JournalName(int n) { return "C:\\REPLACE" + std::to_string(n) + ".JRN"; }
-std::string JournalHoldingName(int n) { return "C:\\REPLACE" + std::to_string(n) + ".JR$"; }
+// The journals live in the root of the machine's own C:, which answers as V: while C: is an
+// emulator's: an emulator's drive gets none of the session's own bookkeeping, and an image
+// that the emulator still holds, which refuses every write, cannot stop a save elsewhere.
+std::string JournalFolder()
+{
+    return std::string(1, outside::IsOutsideDrive('C') ? outside::kOwnDriveLetter : 'C') + ":\\";
+}
+std::string JournalName(int n) { return JournalFolder() + "REPLACE" + std::to_string(n) + ".JRN"; }
+std::string JournalHoldingName(int n) { return JournalFolder() + "REPLACE" + std::to_string(n) + ".JR$"; }
 
 bool Exists(const std::string& path) { return access(path.c_str(), 0) == 0; }
 

@@ -10,8 +10,9 @@
 //   set.Commit();                 // every holding file is whole: from here on, forward
 //   set.Finish(&failed);          // each takes its file's name, the journal goes
 //
-// A journal of each set lies in the root of drive C (REPLACEn.JRN, hidden, as the system's own
-// files there are), itself replaced in one rename. The next session's start reads every
+// A journal of each set lies in the root of the machine's own drive C, which is V: while C: is
+// an emulator's (REPLACEn.JRN, hidden, as the system's own files there are), itself replaced
+// in one rename. The next session's start reads every
 // journal left: before its commit the holding files go and the files stay as they were; after
 // it, each holding file still there takes its file's name. A set of one file needs no commit:
 // its one rename is the turning point.
