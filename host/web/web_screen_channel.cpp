@@ -7,25 +7,32 @@ namespace session {
 void ScreenChannel::PublishIdle(PublishedScreen screen, bool last) {
     {
         std::lock_guard<std::mutex> guard(m_mutex);
+        bool news = screen.version > m_idle.version || (last && !m_over);
         if (screen.version > m_idle.version) {
             if (m_busy.version <= screen.version) m_busy = PublishedScreen();
             m_idle = std::move(screen);
         }
         m_over = m_over || last;
+        if (!news) return;
         m_published.notify_all();
     }
     Tell();
 }
 
 void ScreenChannel::PublishBusy(PublishedScreen screen, Clock::time_point visibleFrom) {
+    bool sooner;
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         if (screen.version <= std::max(m_idle.version, m_busy.version)) return;
+        // A waiting request already looks again when the screen of work it knows of comes
+        // due, and then gets the newest: only a screen due sooner needs telling, or any once
+        // that one's time has passed.
+        sooner = m_busy.version == 0 || m_busyFrom <= Clock::now() || visibleFrom < m_busyFrom;
         m_busy = std::move(screen);
         m_busyFrom = visibleFrom;
         m_published.notify_all();
     }
-    Tell();
+    if (sooner) Tell();
 }
 
 void ScreenChannel::SetListener(std::function<void()> listener) {

@@ -41,8 +41,10 @@ public:
     // session is over); else nothing, and *visibleAt is set to the time from which a screen of
     // work already published becomes news by itself (the far future when there is none).
     std::optional<PublishedScreen> NewerThan(std::uint64_t known, Clock::time_point* visibleAt);
-    // Called after every publication, on the publishing thread (which may hold the session
-    // lock): it must be quick. Empty to stop hearing of them.
+    // Called after a publication that may answer a waiting request sooner than it expects (a
+    // newer idle screen, the end, a screen of work due sooner than the one before), on the
+    // publishing thread (which may hold the session lock): it must be quick. Empty to stop
+    // hearing of them.
     void SetListener(std::function<void()> listener);
 
 private:

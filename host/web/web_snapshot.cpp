@@ -13,6 +13,7 @@
 #include "user/window.h"
 #include "user/window_class.h"
 #include "user/window_manager.h"
+#include "json_text.h"
 #include "web_long_text.h"
 #include "web_printed.h"
 
@@ -26,17 +27,31 @@ constexpr int kStaticIconSlot = 0x20000;
 
 std::uintptr_t HandleNumber(HWND hwnd) { return reinterpret_cast<std::uintptr_t>(hwnd); }
 
-json RectJson(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+void PutRect(JsonText& out, const RECT& r) {
+    out.BeginArray();
+    out.Number(r.left);
+    out.Number(r.top);
+    out.Number(r.right - r.left);
+    out.Number(r.bottom - r.top);
+    out.EndArray();
+}
 
-json PaintingJson(const plat::Window& window) {
-    json painting = json::array();
+void PutPainting(JsonText& out, const plat::Window& window) {
+    out.BeginArray();
     for (const auto& text : window.painting) {
-        if (text.drawText)
-            painting.push_back({{"rect", RectJson(text.rect)}, {"format", text.format}, {"text", plat::AnsiToUtf8(text.text)}});
-        else
-            painting.push_back({{"x", text.x}, {"y", text.y}, {"text", plat::AnsiToUtf8(text.text)}});
+        out.BeginObject();
+        if (text.drawText) {
+            out.Key("rect");
+            PutRect(out, text.rect);
+            out.Member("format", text.format);
+        } else {
+            out.Member("x", text.x);
+            out.Member("y", text.y);
+        }
+        out.Member("text", plat::AnsiToUtf8(text.text));
+        out.EndObject();
     }
-    return painting;
+    out.EndArray();
 }
 
 bool IsIconStatic(const plat::Window& window) {
@@ -56,107 +71,158 @@ bool InMessageBox(const plat::Window& window) {
     return parent && parent->dialog && parent->dialog->isMessageBox;
 }
 
-void AddClassState(plat::Window& window, json& out) {
+void PutClassState(JsonText& out, plat::Window& window) {
     if (window.className == "LISTBOX") {
         auto& data = plat::ListBoxDataOf(window);
-        json entries = json::array();
-        for (const auto& entry : data.entries) entries.push_back(plat::AnsiToUtf8(entry));
-        out["entries"] = std::move(entries);
-        out["selection"] = data.selection;
+        out.Key("entries");
+        out.BeginArray();
+        for (const auto& entry : data.entries) out.String(plat::AnsiToUtf8(entry));
+        out.EndArray();
+        out.Member("selection", data.selection);
         if (IsIconList(window)) {
             // The icon handle each entry holds (0 for none), which changes when its icon does.
-            json icons = json::array();
+            out.Key("icons");
+            out.BeginArray();
             for (std::size_t i = 0; i < data.entries.size(); ++i) {
                 LRESULT icon = i < data.itemData.size() ? data.itemData[i] : 0;
-                icons.push_back(icon && plat::IconData(reinterpret_cast<HICON>(icon)) ? icon : 0);
+                out.Number(icon && plat::IconData(reinterpret_cast<HICON>(icon)) ? icon : 0);
             }
-            out["icons"] = std::move(icons);
+            out.EndArray();
         }
     } else if (window.className == "EDIT") {
         auto& data = plat::EditDataOf(window);
-        out["selection"] = {data.selStart, data.selEnd};
-        out["limit"] = data.limit;
+        out.Key("selection");
+        out.BeginArray();
+        out.Number(data.selStart);
+        out.Number(data.selEnd);
+        out.EndArray();
+        out.Member("limit", data.limit);
         // A long text goes as its number of lines; the page asks for those it shows.
-        if (ShownInParts(window)) out["lines"] = LinesSummary(window);
+        if (ShownInParts(window)) {
+            out.Key("lines");
+            out.Raw(LinesSummary(window).dump(-1, ' ', false, json::error_handler_t::replace));
+        }
     } else if (IsIconStatic(window)) {
         // A message box's icon is one of the system's four, chosen by the box's style; the
         // page draws those itself.
-        if (InMessageBox(window)) out["systemIcon"] = window.style & MB_ICONMASK;
-        else if (const res::IconResource* icon = StaticIcon(window.handle)) out["icon"] = icon->name;
+        if (InMessageBox(window)) out.Member("systemIcon", window.style & MB_ICONMASK);
+        else if (const res::IconResource* icon = StaticIcon(window.handle)) out.Member("icon", icon->name);
     }
+}
+
+void PutBar(JsonText& out, std::string_view name, const plat::ScrollBarState& bar) {
+    out.Key(name);
+    out.BeginArray();
+    out.Number(bar.min);
+    out.Number(bar.max);
+    out.Number(bar.pos);
+    out.EndArray();
 }
 
 // The range and thumb of the scroll bars that a window shows: "vbar" and "hbar" as
 // [min, max, pos]. Edit controls and list boxes scroll in the page, which draws their bars.
-void AddScrollBars(const plat::Window& window, json& out) {
+void PutScrollBars(JsonText& out, const plat::Window& window) {
     if (window.className == "EDIT" || window.className == "LISTBOX") return;
-    if (plat::VerticalBarWidth(window)) out["vbar"] = {window.vertical.min, window.vertical.max, window.vertical.pos};
-    if (plat::HorizontalBarHeight(window))
-        out["hbar"] = {window.horizontal.min, window.horizontal.max, window.horizontal.pos};
+    if (plat::VerticalBarWidth(window)) PutBar(out, "vbar", window.vertical);
+    if (plat::HorizontalBarHeight(window)) PutBar(out, "hbar", window.horizontal);
 }
 
-json ControlJson(plat::Window& window) {
-    json out{{"handle", HandleNumber(window.handle)},
-             {"class", window.className},
-             {"id", window.id},
-             {"text", ShownInParts(window) ? std::string() : plat::AnsiToUtf8(window.text)},
-             {"style", window.style},
-             {"rect", RectJson(window.rect)},
-             {"enabled", window.enabled}};
-    AddClassState(window, out);
-    if (window.IsChild()) AddScrollBars(window, out);
-    if (!window.painting.empty()) out["painting"] = PaintingJson(window);
-    json children = json::array();
+// A window's own members and its visible children; the caller opens and closes its object.
+void PutControl(JsonText& out, plat::Window& window) {
+    out.Member("handle", HandleNumber(window.handle));
+    out.Member("class", window.className);
+    out.Member("id", window.id);
+    out.Member("text", ShownInParts(window) ? std::string() : plat::AnsiToUtf8(window.text));
+    out.Member("style", window.style);
+    out.Key("rect");
+    PutRect(out, window.rect);
+    out.Member("enabled", window.enabled);
+    PutClassState(out, window);
+    if (window.IsChild()) PutScrollBars(out, window);
+    if (!window.painting.empty()) {
+        out.Key("painting");
+        PutPainting(out, window);
+    }
+    bool any = false;
     for (HWND child : window.children) {
         plat::Window* record = plat::FindWindowRecord(child);
-        if (record && record->visible) children.push_back(ControlJson(*record));
+        if (!record || !record->visible) continue;
+        if (!any) {
+            out.Key("children");
+            out.BeginArray();
+            any = true;
+        }
+        out.BeginObject();
+        PutControl(out, *record);
+        out.EndObject();
     }
-    if (!children.empty()) out["children"] = std::move(children);
-    return out;
+    if (any) out.EndArray();
 }
 
 // A menu's items: {"text", "id", "flags"}, and a popup's own "items".
-json MenuJson(HMENU handle) {
-    json items = json::array();
+void PutMenu(JsonText& out, HMENU handle) {
+    out.BeginArray();
     if (const plat::Menu* menu = plat::FindMenu(handle)) {
         for (const plat::MenuItem& item : menu->items) {
-            json out{{"text", plat::AnsiToUtf8(item.text)}, {"id", item.id}, {"flags", item.flags}};
-            if (item.popup) out["items"] = MenuJson(item.popup);
-            items.push_back(std::move(out));
+            out.BeginObject();
+            out.Member("text", plat::AnsiToUtf8(item.text));
+            out.Member("id", item.id);
+            out.Member("flags", item.flags);
+            if (item.popup) {
+                out.Key("items");
+                PutMenu(out, item.popup);
+            }
+            out.EndObject();
         }
     }
-    return items;
+    out.EndArray();
 }
 
-json TopLevelJson(plat::Window& window) {
-    json out = ControlJson(window);
+void PutTopLevel(JsonText& out, plat::Window& window) {
+    out.BeginObject();
+    PutControl(out, window);
     plat::FrameMetrics frame = plat::FrameOf(window.style);
-    out["name"] = plat::AnsiToUtf8(plat::TranscriptName(window));
-    out["frame"] = {{"border", frame.border}, {"caption", frame.caption}, {"menu", plat::MenuBarHeight(window)}};
-    if (int bar = plat::VerticalBarWidth(window)) out["frame"]["vscroll"] = bar;
-    if (int bar = plat::HorizontalBarHeight(window)) out["frame"]["hscroll"] = bar;
-    AddScrollBars(window, out);
+    out.Member("name", plat::AnsiToUtf8(plat::TranscriptName(window)));
+    out.Key("frame");
+    out.BeginObject();
+    out.Member("border", frame.border);
+    out.Member("caption", frame.caption);
+    out.Member("menu", plat::MenuBarHeight(window));
+    if (int bar = plat::VerticalBarWidth(window)) out.Member("vscroll", bar);
+    if (int bar = plat::HorizontalBarHeight(window)) out.Member("hscroll", bar);
+    out.EndObject();
+    PutScrollBars(out, window);
     if (window.minimized) {
-        out["minimized"] = true;
-        out["iconAt"] = {window.iconAt.x, window.iconAt.y};
+        out.Member("minimized", true);
+        out.Key("iconAt");
+        out.BeginArray();
+        out.Number(window.iconAt.x);
+        out.Number(window.iconAt.y);
+        out.EndArray();
     }
-    if (plat::ShowsHourglass(window.handle)) out["busy"] = true;
+    if (plat::ShowsHourglass(window.handle)) out.Member("busy", true);
     // The commands that the system menu offers now, a bit each: Restore, Move, Size, Minimize,
     // Maximize, Close.
     static constexpr UINT kCommands[] = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE};
     int offered = 0;
     for (std::size_t i = 0; i < std::size(kCommands); ++i)
         if (plat::input::SystemCommandAllowed(window.handle, kCommands[i])) offered |= 1 << i;
-    out["commands"] = offered;
-    if (plat::MenuBarHeight(window)) out["menu"] = MenuJson(window.menu);
-    if (window.maximized) out["maximized"] = true;
-    out["owner"] = HandleNumber(window.owner);
-    if (window.dialog) {
-        out["dialog"] = {{"template", window.dialog->templateName},
-                         {"modal", window.dialog->modal},
-                         {"messageBox", window.dialog->isMessageBox}};
+    out.Member("commands", offered);
+    if (plat::MenuBarHeight(window)) {
+        out.Key("menu");
+        PutMenu(out, window.menu);
     }
-    return out;
+    if (window.maximized) out.Member("maximized", true);
+    out.Member("owner", HandleNumber(window.owner));
+    if (window.dialog) {
+        out.Key("dialog");
+        out.BeginObject();
+        out.Member("template", window.dialog->templateName);
+        out.Member("modal", window.dialog->modal);
+        out.Member("messageBox", window.dialog->isMessageBox);
+        out.EndObject();
+    }
+    out.EndObject();
 }
 }  // namespace
 
@@ -182,27 +248,39 @@ const res::IconResource* StaticIcon(HWND hwnd) {
     return instance ? instance->FindIcon(window->text.c_str()) : nullptr;
 }
 
-json ScreenSnapshot(const ScreenWatch& watch) {
-    json windows = json::array();
+std::string ScreenSnapshot(const ScreenWatch& watch) {
+    JsonText out;
+    out.BeginObject();
+    out.Member("version", watch.Version());
+    out.Key("screen");
+    out.BeginArray();
+    out.Number(plat::ScreenWidth());
+    out.Number(plat::ScreenHeight());
+    out.EndArray();
+    out.Member("ended", watch.Ended());
+    out.Member("cursor", plat::CursorShape());
+    out.Member("active", HandleNumber(plat::ActiveWindow()));
+    out.Member("focus", HandleNumber(plat::FocusWindow()));
+    out.Key("beeps");
+    out.BeginArray();
+    for (const Beep& beep : watch.RecentBeeps()) {
+        out.BeginObject();
+        out.Member("sequence", beep.sequence);
+        out.Member("type", beep.type);
+        out.EndObject();
+    }
+    out.EndArray();
+    out.Key("printed");
+    out.Raw(PrintedJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    out.Key("windows");
+    out.BeginArray();
     for (HWND hwnd : plat::Windows().ZOrder()) {
         plat::Window* window = plat::FindWindowRecord(hwnd);
-        if (window && window->visible) windows.push_back(TopLevelJson(*window));
+        if (window && window->visible) PutTopLevel(out, *window);
     }
-    json beeps = json::array();
-    for (const Beep& beep : watch.RecentBeeps()) beeps.push_back({{"sequence", beep.sequence}, {"type", beep.type}});
-    return {{"version", watch.Version()},
-            {"screen", {plat::ScreenWidth(), plat::ScreenHeight()}},
-            {"ended", watch.Ended()},
-            {"cursor", plat::CursorShape()},
-            {"active", HandleNumber(plat::ActiveWindow())},
-            {"focus", HandleNumber(plat::FocusWindow())},
-            {"beeps", std::move(beeps)},
-            {"printed", PrintedJson()},
-            {"windows", std::move(windows)}};
-}
-
-std::string ScreenText(const json& snapshot) {
-    return snapshot.dump(-1, ' ', false, json::error_handler_t::replace);
+    out.EndArray();
+    out.EndObject();
+    return out.Take();
 }
 
 }  // namespace session

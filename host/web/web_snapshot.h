@@ -4,19 +4,15 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "module_resources.h"
 #include "web_watch.h"
 #include "windows.h"
 
 namespace session {
 
-// With the session lock held: while the session is idle, or on the running task's thread at a
-// change of the screen (when the window records are whole).
-nlohmann::json ScreenSnapshot(const ScreenWatch& watch);
-// The snapshot as the page gets it.
-std::string ScreenText(const nlohmann::json& snapshot);
+// The screen as JSON text. With the session lock held: while the session is idle, or on the
+// running task's thread at a change of the screen (when the window records are whole).
+std::string ScreenSnapshot(const ScreenWatch& watch);
 
 // The icon an SS_ICON static shows (named in its template or set by STM_SETICON), or null.
 // A number above 65535 names an entry of an owner-drawn list box, whose icon is its item data:

@@ -52,9 +52,9 @@ void ScreenWatch::ShowWork() {
     if (!plat::CurrentTask() || m_ended) return;
     auto now = BusyScreenPace::Clock::now();
     if (!m_pace.ShouldBuild(now)) return;
-    auto screen = std::make_shared<const nlohmann::json>(ScreenSnapshot(*this));
+    auto screen = std::make_shared<const std::string>(ScreenSnapshot(*this));
     auto visibleFrom = m_pace.Built(now, BusyScreenPace::Clock::now() - now);
-    m_screens.PublishBusy({m_version, [screen] { return ScreenText(*screen); }}, visibleFrom);
+    m_screens.PublishBusy({m_version, [screen] { return *screen; }}, visibleFrom);
     // The idle screen that follows must be news to a page that got this one, even when nothing
     // changes in between.
     ++m_version;
@@ -62,7 +62,7 @@ void ScreenWatch::ShowWork() {
 
 std::shared_ptr<const std::string> ScreenWatch::IdleScreenText() {
     if (!m_idleText || m_idleTextVersion != m_version) {
-        m_idleText = std::make_shared<const std::string>(ScreenText(ScreenSnapshot(*this)));
+        m_idleText = std::make_shared<const std::string>(ScreenSnapshot(*this));
         m_idleTextVersion = m_version;
     }
     return m_idleText;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "web_busy_pace.h"
@@ -123,6 +124,40 @@ TEST(ScreenChannel, TheIdleScreenReplacesTheWorkBeforeIt) {
     channel.PublishBusy(Screen(4), Clock::now());
     channel.PublishIdle(Screen(2));
     EXPECT_EQ(channel.Newest().version, 6u);
+}
+
+// The server's thread hears only of publications that may answer a waiting request sooner
+// than it looks again by itself: not of a screen it already has, nor of a screen of work due
+// no sooner than the one it knows of.
+TEST(ScreenChannel, TellsOnlyOfWhatMayAnswerSooner) {
+    ScreenChannel channel;
+    int told = 0;
+    channel.SetListener([&] { ++told; });
+    auto start = Clock::now();
+    struct Step {
+        std::function<void()> publish;
+        int told;
+    } steps[] = {
+        {[&] { channel.PublishIdle(Screen(3)); }, 1},
+        {[&] { channel.PublishIdle(Screen(3)); }, 0},
+        {[&] { channel.PublishBusy(Screen(5), start + milliseconds(150)); }, 1},
+        {[&] { channel.PublishBusy(Screen(6), start + milliseconds(150)); }, 0},
+        {[&] { channel.PublishBusy(Screen(7), start + milliseconds(250)); }, 0},
+        {[&] { channel.PublishBusy(Screen(8), start + milliseconds(100)); }, 1},
+        {[&] { channel.PublishIdle(Screen(9)); }, 1},
+        // A screen of work whose time has passed: the next one is told, whenever it is due.
+        {[&] { channel.PublishBusy(Screen(10), start - milliseconds(1)); }, 1},
+        {[&] { channel.PublishBusy(Screen(11), start + milliseconds(400)); }, 1},
+        {[&] { channel.PublishBusy(Screen(12), start + milliseconds(500)); }, 0},
+        {[&] { channel.PublishIdle(Screen(12), true); }, 1},
+        {[&] { channel.PublishIdle(Screen(12), true); }, 0},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        told = 0;
+        steps[i].publish();
+        EXPECT_EQ(told, steps[i].told) << "step " << i;
+    }
+    channel.SetListener(nullptr);
 }
 
 TEST(ScreenChannel, WhatThePageKnowsIsAskedAgainAtEveryLook) {

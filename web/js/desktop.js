@@ -150,6 +150,7 @@ export class Desktop {
       this.size = state.screen;
       this.fit();
     }
+    const focusBefore = this.focus;
     this.focus = state.focus;
     this.active = state.active;
     const present = new Set();
@@ -171,6 +172,7 @@ export class Desktop {
         this.windows.delete(handle);
       }
     }
+    if (this.focus !== focusBefore) for (const handle of [focusBefore, this.focus]) this.redrawFocus(handle);
     // The hourglass shows over the windows of the program that set it (each view marks its
     // own); the screen says that one did.
     this.screen.classList.toggle('busy', state.cursor === 'wait');
@@ -178,6 +180,16 @@ export class Desktop {
     this.followFocus();
     this.playBeeps(state.beeps);
     this.printer.follow(state.printed ?? []);
+  }
+
+  // A window whose record stayed the same is not drawn again when the focus comes or goes: the
+  // control that had the focus and the one that has it now are drawn again by themselves, with
+  // their siblings, which may show it too (a combo box's list shows its edit field's focus).
+  redrawFocus(handle) {
+    const view = this.views.get(handle);
+    if (!view?.data) return;
+    if (view.parent?.data) view.parent.updateChildren(view.parent.data.children ?? []);
+    else view.update(view.data);
   }
 
   // Moves the browser's focus when the platform's moved, so that typing goes where the

@@ -102,9 +102,9 @@ export class TopLevelView extends View {
     return this;
   }
 
-  // Whether it is the active window, and where the focus is (which its controls show).
+  // Whether it is the active window. The focus its controls show is the desktop's to follow.
   stateKey() {
-    return `${this.desktop.active === this.handle ? 1 : 0}:${this.desktop.focus}:`;
+    return `${this.desktop.active === this.handle ? 1 : 0}:`;
   }
 
   get takesInput() {
