@@ -12,7 +12,8 @@ int main(int argc, char** argv)
             perror(argv[i]);
             return 1;
         }
-        while (fgets(line, sizeof line, file)) ++lines;
+        while (fgets(line, sizeof line, file))
+            ++lines;
         fclose(file);
     }
     printf("%lu\n", lines);

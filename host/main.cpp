@@ -1,13 +1,4 @@
 // win: boots a session on a machine, starts the shell and a program, and shows it on a display.
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <mutex>
-
 #include "display/headless.h"
 #include "display/text_encoding.h"
 #include "dos/fault_injection.h"
@@ -20,24 +11,37 @@
 #include "options.h"
 #include "web_display.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path ExecutableFolder() {
+fs::path ExecutableFolder()
+{
     std::error_code error;
     fs::path self = fs::read_symlink("/proc/self/exe", error);
     return error ? fs::current_path() : self.parent_path();
 }
 
-fs::path DefaultMachineFolder() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fs::path(data) / "varnock" / "machine";
+fs::path DefaultMachineFolder()
+{
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        return fs::path(data) / "varnock" / "machine";
     if (const char* home = std::getenv("HOME"); home && *home)
         return fs::path(home) / ".local" / "share" / "varnock" / "machine";
     return fs::current_path() / "varnock-machine";
 }
 
-[[noreturn]] void Finish(int code) {
+[[noreturn]] void Finish(int code)
+{
     // What the session wrote to an outside disk image reaches it before the session ends.
     dos::outside::SynchronizeOutsideDrives();
     std::cout.flush();
@@ -47,15 +51,18 @@ fs::path DefaultMachineFolder() {
 }
 
 // Starts the shell and the program the command line names, as WIN.COM does.
-bool StartPrograms(const session::Options& options) {
+bool StartPrograms(const session::Options& options)
+{
     const dos::Machine* machine = dos::CurrentMachine();
     // An emulator's Windows directory holds its own Program Manager, and the groups that ours
     // would write there are none of the session's business.
     if (!options.noShell && !dos::outside::IsOutsideDrive(machine->WindowsDirectory()[0])) {
         std::string shell = machine->WindowsDirectory() + "\\PROGMAN.EXE";
-        if (dos::ResolveExisting(shell)) plat::StartProgram(shell, SW_SHOWNORMAL);
+        if (dos::ResolveExisting(shell))
+            plat::StartProgram(shell, SW_SHOWNORMAL);
     }
-    if (options.program.empty()) return true;
+    if (options.program.empty())
+        return true;
     auto ansi = plat::Utf8ToAnsi(options.program);
     UINT result = ansi ? plat::StartProgram(*ansi, SW_SHOWNORMAL) : 2;
     if (result <= 32) {
@@ -67,7 +74,8 @@ bool StartPrograms(const session::Options& options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     std::string error;
     session::Options options = session::ParseOptions({argv + 1, argv + argc}, error);
     if (!error.empty()) {
@@ -78,8 +86,8 @@ int main(int argc, char** argv) {
         std::cout << session::UsageText();
         return 0;
     }
-    session::DisplayKind display =
-        options.display.value_or(options.script ? session::DisplayKind::Headless : session::DisplayKind::Web);
+    session::DisplayKind display = options.display.value_or(
+        options.script ? session::DisplayKind::Headless : session::DisplayKind::Web);
     if (display == session::DisplayKind::Headless && !options.script) {
         std::cerr << "win: the headless display needs --script FILE (or - for standard input)\n";
         return 2;
@@ -115,7 +123,8 @@ int main(int argc, char** argv) {
         plat::EndSession();
         return 1;
     }
-    for (const auto& line : dos::outside::DescribeOutsideDrives()) std::cerr << "win: " << line << "\n";
+    for (const auto& line : dos::outside::DescribeOutsideDrives())
+        std::cerr << "win: " << line << "\n";
     // A crash point (WIN_FAIL crash:N) ends the session as a dead machine would; only what is
     // outside the machine is put right: the transcript so far, the host's temporary folder.
     dos::SetCrashHook([] {
@@ -125,8 +134,10 @@ int main(int argc, char** argv) {
 
     std::unique_lock<std::mutex> lock(plat::TheScheduler().Mutex());
     if (display == session::DisplayKind::Web) {
-        if (!StartPrograms(options)) Finish(1);
-        Finish(session::RunWebDisplay(lock, fs::absolute(machine), {options.port.value_or(0), options.newToken}));
+        if (!StartPrograms(options))
+            Finish(1);
+        Finish(session::RunWebDisplay(lock, fs::absolute(machine),
+                                      {options.port.value_or(0), options.newToken}));
     }
 
     std::ifstream file;
@@ -147,6 +158,7 @@ int main(int argc, char** argv) {
     }
     plat::HeadlessDisplay headless(std::cout);
     plat::AddListener(&headless);
-    if (!StartPrograms(options)) Finish(1);
+    if (!StartPrograms(options))
+        Finish(1);
     Finish(headless.RunScript(*script, lock, std::cerr));
 }

@@ -14,12 +14,12 @@ struct Options {
     std::optional<DisplayKind> display;
     std::optional<std::string> script;  // a file, or "-" for standard input
     bool noShell = false;
-    std::optional<int> port;            // the web display's port; a free one when absent
-    bool newToken = false;              // the web display's token made anew, not the machine's kept one
+    std::optional<int> port;  // the web display's port; a free one when absent
+    bool newToken = false;    // the web display's token made anew, not the machine's kept one
     bool help = false;
-    std::vector<std::string> drives;    // --drive L=FOLDER or L=image:FILE[@N], for this session
-    std::optional<std::string> windows; // --windows C:\WIN31
-    std::string program;                // PROGRAM [ARGS] as one command line
+    std::vector<std::string> drives;     // --drive L=FOLDER or L=image:FILE[@N], for this session
+    std::optional<std::string> windows;  // --windows C:\WIN31
+    std::string program;                 // PROGRAM [ARGS] as one command line
 };
 
 // Empty error on success.

@@ -6,7 +6,7 @@
 namespace session {
 
 struct WebAsset {
-    std::string_view path;         // relative to web/: "index.html", "js/desktop.js"
+    std::string_view path;  // relative to web/: "index.html", "js/desktop.js"
     std::string_view contentType;
     std::string_view body;
 };

@@ -39,11 +39,12 @@ public:
     Clock::time_point Built(Clock::time_point now, Clock::duration cost);
 
 private:
-    std::optional<Clock::time_point> m_since;         // the stretch's first change
-    Clock::duration m_spent{};                        // building, in this stretch
-    int m_built = 0;                                  // screens built, in this stretch
-    std::optional<Clock::time_point> m_newestFrom;    // when the newest screen may be seen
-    std::optional<Clock::time_point> m_lastSeenFrom;  // the same, of the last one that could be seen
+    std::optional<Clock::time_point> m_since;       // the stretch's first change
+    Clock::duration m_spent{};                      // building, in this stretch
+    int m_built = 0;                                // screens built, in this stretch
+    std::optional<Clock::time_point> m_newestFrom;  // when the newest screen may be seen
+    std::optional<Clock::time_point>
+        m_lastSeenFrom;  // the same, of the last one that could be seen
 };
 
 }  // namespace session

@@ -1,5 +1,11 @@
 #include "web_display.h"
 
+#include "kernel/scheduler.h"
+#include "kernel/session.h"
+#include "web_server.h"
+#include "web_token.h"
+#include "web_watch.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,12 +13,6 @@
 #include <cstring>
 #include <iostream>
 #include <thread>
-
-#include "kernel/scheduler.h"
-#include "kernel/session.h"
-#include "web_server.h"
-#include "web_token.h"
-#include "web_watch.h"
 
 namespace session {
 
@@ -25,15 +25,19 @@ volatile std::sig_atomic_t g_stopSignals = 0;
 
 // A second Ctrl-C ends the process at once, should the orderly stop hang (a program that
 // never waits again keeps the session busy).
-void OnStopSignal(int) {
-    if (g_stopSignals != 0) ::_exit(130);
+void OnStopSignal(int)
+{
+    if (g_stopSignals != 0)
+        ::_exit(130);
     g_stopSignals = 1;
     char byte = 1;
     [[maybe_unused]] auto written = ::write(g_stopPipe[1], &byte, 1);
 }
 
-bool InstallStopSignals() {
-    if (::pipe(g_stopPipe) != 0) return false;
+bool InstallStopSignals()
+{
+    if (::pipe(g_stopPipe) != 0)
+        return false;
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
@@ -53,7 +57,8 @@ constexpr auto kStopLimit = std::chrono::milliseconds(900);
 }  // namespace
 
 int RunWebDisplay(std::unique_lock<std::mutex>& lock, const std::filesystem::path& machine,
-                  const WebDisplayOptions& options) {
+                  const WebDisplayOptions& options)
+{
     // Both outlive this function: the thread that waits for a stop signal is never joined.
     static ScreenWatch watch;
     static bool stopRequested = false;
@@ -64,12 +69,13 @@ int RunWebDisplay(std::unique_lock<std::mutex>& lock, const std::filesystem::pat
         std::cerr << "win: cannot read /dev/urandom for the web display's token\n";
         return 1;
     }
-    if (!warning.empty()) std::cerr << "win: " << warning << "\n";
+    if (!warning.empty())
+        std::cerr << "win: " << warning << "\n";
     WebServer server(watch, token);
     if (!server.Start(options.port)) {
         std::cerr << "win: cannot listen on 127.0.0.1"
-                  << (options.port ? ":" + std::to_string(options.port) : std::string()) << ": " << std::strerror(errno)
-                  << "\n";
+                  << (options.port ? ":" + std::to_string(options.port) : std::string()) << ": "
+                  << std::strerror(errno) << "\n";
         return 1;
     }
     if (!InstallStopSignals()) {
@@ -82,7 +88,8 @@ int RunWebDisplay(std::unique_lock<std::mutex>& lock, const std::filesystem::pat
         }
         std::thread([] {
             std::this_thread::sleep_for(kStopLimit);
-            static constexpr char kBusy[] = "win: a program was still at work; the session was ended at once\n";
+            static constexpr char kBusy[] =
+                "win: a program was still at work; the session was ended at once\n";
             [[maybe_unused]] auto written = ::write(STDERR_FILENO, kBusy, sizeof kBusy - 1);
             ::_exit(130);
         }).detach();
@@ -92,8 +99,9 @@ int RunWebDisplay(std::unique_lock<std::mutex>& lock, const std::filesystem::pat
     }).detach();
 
     std::cout << "The desktop is served at " << server.Address() << "\n"
-              << "Open it in a web browser on this machine. The machine is " << std::filesystem::absolute(machine).string()
-              << "; Ctrl-C ends the session." << std::endl;
+              << "Open it in a web browser on this machine. The machine is "
+              << std::filesystem::absolute(machine).string() << "; Ctrl-C ends the session."
+              << std::endl;
 
     // The session lasts while any task runs; a session that started none (no shell, no
     // program) shows its empty desktop until it is stopped.
@@ -104,16 +112,20 @@ int RunWebDisplay(std::unique_lock<std::mutex>& lock, const std::filesystem::pat
     std::uint64_t seen = 0;
     while (!stopRequested && !watch.Ended()) {
         watch.WaitForNews(lock, seen);
-        if (watch.Ended()) break;
+        if (watch.Ended())
+            break;
         scheduler.WaitUntilIdle(lock);
         watch.PublishIdleScreen();
         seen = watch.Version();
-        if (!scheduler.Tasks().empty()) hadTasks = true;
-        else if (hadTasks) break;
+        if (!scheduler.Tasks().empty())
+            hadTasks = true;
+        else if (hadTasks)
+            break;
     }
     watch.End();
     watch.PublishIdleScreen();
-    std::cout << (stopRequested ? "The session was stopped." : "The session ended: every program has exited.")
+    std::cout << (stopRequested ? "The session was stopped."
+                                : "The session ended: every program has exited.")
               << std::endl;
     lock.unlock();
     std::this_thread::sleep_for(kFarewell);

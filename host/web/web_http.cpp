@@ -21,23 +21,27 @@
 
 namespace session {
 
-std::string HttpRequest::Query(const std::string& name) const {
+std::string HttpRequest::Query(const std::string& name) const
+{
     auto it = query.find(name);
     return it == query.end() ? std::string() : it->second;
 }
 
-void HttpServer::Answer::Send(HttpResponse response) {
+void HttpServer::Answer::Send(HttpResponse response)
+{
     m_kind = Kind::Send;
     m_response = std::move(response);
 }
 
-std::shared_ptr<HttpServer::Deferred> HttpServer::Answer::Defer() {
+std::shared_ptr<HttpServer::Deferred> HttpServer::Answer::Defer()
+{
     m_kind = Kind::Defer;
     m_deferred = m_makeDeferred();
     return m_deferred;
 }
 
-void HttpServer::Answer::Wait(std::string key, Clock::time_point deadline, Look look) {
+void HttpServer::Answer::Wait(std::string key, Clock::time_point deadline, Look look)
+{
     m_kind = Kind::Wait;
     m_key = std::move(key);
     m_deadline = deadline;
@@ -65,8 +69,10 @@ struct Mailbox {
     int eventFd = -1;
 
     // With the mutex held.
-    void Signal() {
-        if (closed) return;
+    void Signal()
+    {
+        if (closed)
+            return;
         std::uint64_t one = 1;
         [[maybe_unused]] auto written = ::write(eventFd, &one, sizeof one);
     }
@@ -75,12 +81,17 @@ struct Mailbox {
 class DeferredAnswer : public HttpServer::Deferred {
 public:
     DeferredAnswer(std::shared_ptr<Mailbox> mailbox, std::uint64_t request)
-        : m_mailbox(std::move(mailbox)), m_request(request) {}
+        : m_mailbox(std::move(mailbox)), m_request(request)
+    {
+    }
 
-    void Finish(HttpResponse response) override {
-        if (m_finished.exchange(true)) return;
+    void Finish(HttpResponse response) override
+    {
+        if (m_finished.exchange(true))
+            return;
         std::lock_guard<std::mutex> guard(m_mailbox->mutex);
-        if (m_mailbox->closed) return;
+        if (m_mailbox->closed)
+            return;
         m_mailbox->finished.emplace_back(m_request, std::move(response));
         m_mailbox->Signal();
     }
@@ -129,18 +140,24 @@ struct Connection {
     Request* request = nullptr;
 };
 
-std::string AddressKey(const sockaddr* address) {
+std::string AddressKey(const sockaddr* address)
+{
     char text[INET6_ADDRSTRLEN] = "";
-    if (!address) return text;
+    if (!address)
+        return text;
     if (address->sa_family == AF_INET)
-        ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text);
+        ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text,
+                    sizeof text);
     else if (address->sa_family == AF_INET6)
-        ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text, sizeof text);
+        ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text,
+                    sizeof text);
     return text;
 }
 
-int MillisecondsUntil(Clock::time_point when, Clock::time_point now) {
-    if (when <= now) return 0;
+int MillisecondsUntil(Clock::time_point when, Clock::time_point now)
+{
+    if (when <= now)
+        return 0;
     auto ms = std::chrono::ceil<std::chrono::milliseconds>(when - now).count();
     return static_cast<int>(std::min<long long>(ms, kLongestSleepMs));
 }
@@ -165,22 +182,28 @@ struct HttpServer::Impl {
 
     ~Impl() { CloseFds(); }
 
-    void CloseFds() {
-        if (hangupFd >= 0) ::close(hangupFd);
+    void CloseFds()
+    {
+        if (hangupFd >= 0)
+            ::close(hangupFd);
         hangupFd = -1;
         std::lock_guard<std::mutex> guard(mailbox->mutex);
         mailbox->closed = true;
-        if (mailbox->eventFd >= 0) ::close(mailbox->eventFd);
+        if (mailbox->eventFd >= 0)
+            ::close(mailbox->eventFd);
         mailbox->eventFd = -1;
     }
 
     // ----- the library's callbacks, all on the server's thread -----
 
-    static MHD_Result OnAdmit(void* self, const sockaddr* address, socklen_t) {
+    static MHD_Result OnAdmit(void* self, const sockaddr* address, socklen_t)
+    {
         return static_cast<Impl*>(self)->Admit(AddressKey(address)) ? MHD_YES : MHD_NO;
     }
 
-    static void OnConnection(void* self, MHD_Connection* mhd, void**, MHD_ConnectionNotificationCode code) {
+    static void OnConnection(void* self, MHD_Connection* mhd, void**,
+                             MHD_ConnectionNotificationCode code)
+    {
         auto& impl = *static_cast<Impl*>(self);
         if (code != MHD_CONNECTION_NOTIFY_STARTED) {
             // Its request is normally gone already; should it not be, it is forgotten here.
@@ -198,14 +221,17 @@ struct HttpServer::Impl {
         }
         auto connection = std::make_unique<Connection>();
         connection->mhd = mhd;
-        if (auto info = MHD_get_connection_info(mhd, MHD_CONNECTION_INFO_CONNECTION_FD)) connection->fd = info->connect_fd;
+        if (auto info = MHD_get_connection_info(mhd, MHD_CONNECTION_INFO_CONNECTION_FD))
+            connection->fd = info->connect_fd;
         if (auto info = MHD_get_connection_info(mhd, MHD_CONNECTION_INFO_CLIENT_ADDRESS))
             connection->address = AddressKey(info->client_addr);
         connection->readySince = Clock::now();
         impl.connections[mhd] = std::move(connection);
     }
 
-    static void OnCompleted(void* self, MHD_Connection* mhd, void** context, MHD_RequestTerminationCode) {
+    static void OnCompleted(void* self, MHD_Connection* mhd, void** context,
+                            MHD_RequestTerminationCode)
+    {
         auto& impl = *static_cast<Impl*>(self);
         auto* request = static_cast<Request*>(*context);
         *context = nullptr;
@@ -214,47 +240,59 @@ struct HttpServer::Impl {
             it->second->request = nullptr;
             it->second->readySince = Clock::now();
         }
-        if (!request) return;
+        if (!request)
+            return;
         impl.Unwatch(*request);
         impl.suspended.erase(request->id);
         delete request;
     }
 
-    static MHD_Result OnRequest(void* self, MHD_Connection* mhd, const char* url, const char* method, const char*,
-                                const char* upload, size_t* uploadSize, void** context) {
+    static MHD_Result OnRequest(void* self, MHD_Connection* mhd, const char* url,
+                                const char* method, const char*, const char* upload,
+                                size_t* uploadSize, void** context)
+    {
         return static_cast<Impl*>(self)->Handle(mhd, url, method, upload, uploadSize, context);
     }
 
-    static MHD_Result CollectQuery(void* map, MHD_ValueKind, const char* key, const char* value) {
-        if (key) static_cast<std::map<std::string, std::string>*>(map)->emplace(key, value ? value : "");
+    static MHD_Result CollectQuery(void* map, MHD_ValueKind, const char* key, const char* value)
+    {
+        if (key)
+            static_cast<std::map<std::string, std::string>*>(map)->emplace(key, value ? value : "");
         return MHD_YES;
     }
 
     // ----- requests -----
 
-    MHD_Result Handle(MHD_Connection* mhd, const char* url, const char* method, const char* upload, size_t* uploadSize,
-                      void** context) {
+    MHD_Result Handle(MHD_Connection* mhd, const char* url, const char* method, const char* upload,
+                      size_t* uploadSize, void** context)
+    {
         auto* request = static_cast<Request*>(*context);
-        if (!request) return Begin(mhd, url, method, context);
+        if (!request)
+            return Begin(mhd, url, method, context);
         if (*uploadSize != 0) {
             // A body without a length (chunked) that grows too large ends the connection.
-            if (request->request.body.size() + *uploadSize > limits.largestBody) return MHD_NO;
+            if (request->request.body.size() + *uploadSize > limits.largestBody)
+                return MHD_NO;
             request->request.body.append(upload, *uploadSize);
             *uploadSize = 0;
             return MHD_YES;
         }
         switch (request->state) {
-        case Request::State::Reading: return Dispatch(*request);
-        case Request::State::Ready:
-            request->state = Request::State::Answered;
-            return Queue(mhd, std::move(request->ready), request->closeAfter);
-        case Request::State::Dropped: return MHD_NO;
-        default: return MHD_YES;
+            case Request::State::Reading:
+                return Dispatch(*request);
+            case Request::State::Ready:
+                request->state = Request::State::Answered;
+                return Queue(mhd, std::move(request->ready), request->closeAfter);
+            case Request::State::Dropped:
+                return MHD_NO;
+            default:
+                return MHD_YES;
         }
     }
 
     // The headers are in.
-    MHD_Result Begin(MHD_Connection* mhd, const char* url, const char* method, void** context) {
+    MHD_Result Begin(MHD_Connection* mhd, const char* url, const char* method, void** context)
+    {
         auto* request = new Request;
         *context = request;
         request->id = nextId++;
@@ -267,61 +305,78 @@ struct HttpServer::Impl {
         r.method = method ? method : "";
         r.path = url ? url : "";
         MHD_get_connection_values(mhd, MHD_GET_ARGUMENT_KIND, CollectQuery, &r.query);
-        if (const char* host = MHD_lookup_connection_value(mhd, MHD_HEADER_KIND, MHD_HTTP_HEADER_HOST)) r.host = host;
-        if (const char* origin = MHD_lookup_connection_value(mhd, MHD_HEADER_KIND, "Origin")) r.origin = origin;
-        if (const char* length = MHD_lookup_connection_value(mhd, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH)) {
+        if (const char* host =
+                MHD_lookup_connection_value(mhd, MHD_HEADER_KIND, MHD_HTTP_HEADER_HOST))
+            r.host = host;
+        if (const char* origin = MHD_lookup_connection_value(mhd, MHD_HEADER_KIND, "Origin"))
+            r.origin = origin;
+        if (const char* length =
+                MHD_lookup_connection_value(mhd, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH)) {
             errno = 0;
             unsigned long long size = std::strtoull(length, nullptr, 10);
             if (errno != 0 || size > limits.largestBody) {
                 // Answered before the body: the library closes the connection after it.
                 request->state = Request::State::Answered;
-                return Queue(mhd, HttpResponse{413, "text/plain; charset=utf-8", "request too large\n", {}}, true);
+                return Queue(
+                    mhd, HttpResponse{413, "text/plain; charset=utf-8", "request too large\n", {}},
+                    true);
             }
         }
         return MHD_YES;
     }
 
     // The whole request is in: the handler decides.
-    MHD_Result Dispatch(Request& request) {
-        if (request.connection) request.connection->answering = true;
+    MHD_Result Dispatch(Request& request)
+    {
+        if (request.connection)
+            request.connection->answering = true;
         Answer answer;
         std::uint64_t id = request.id;
-        answer.m_makeDeferred = [this, id] { return std::make_shared<DeferredAnswer>(mailbox, id); };
+        answer.m_makeDeferred = [this, id] {
+            return std::make_shared<DeferredAnswer>(mailbox, id);
+        };
         handler(request.request, answer);
         switch (answer.m_kind) {
-        case Answer::Kind::Send:
-            request.state = Request::State::Answered;
-            return Queue(request.mhd, std::move(answer.m_response), false);
-        case Answer::Kind::Defer:
-            request.state = Request::State::Deferred;
-            suspended[request.id] = &request;
-            MHD_suspend_connection(request.mhd);
-            return MHD_YES;
-        case Answer::Kind::Wait:
-            request.state = Request::State::Waiting;
-            request.key = std::move(answer.m_key);
-            request.deadline = answer.m_deadline;
-            request.look = std::move(answer.m_look);
-            request.lookAt = Clock::now();
-            PushOutOlderWaits(request.key);
-            suspended[request.id] = &request;
-            MHD_suspend_connection(request.mhd);
-            Watch(request);
-            return MHD_YES;
-        case Answer::Kind::None: break;
+            case Answer::Kind::Send:
+                request.state = Request::State::Answered;
+                return Queue(request.mhd, std::move(answer.m_response), false);
+            case Answer::Kind::Defer:
+                request.state = Request::State::Deferred;
+                suspended[request.id] = &request;
+                MHD_suspend_connection(request.mhd);
+                return MHD_YES;
+            case Answer::Kind::Wait:
+                request.state = Request::State::Waiting;
+                request.key = std::move(answer.m_key);
+                request.deadline = answer.m_deadline;
+                request.look = std::move(answer.m_look);
+                request.lookAt = Clock::now();
+                PushOutOlderWaits(request.key);
+                suspended[request.id] = &request;
+                MHD_suspend_connection(request.mhd);
+                Watch(request);
+                return MHD_YES;
+            case Answer::Kind::None:
+                break;
         }
         request.state = Request::State::Answered;
-        return Queue(request.mhd, HttpResponse{500, "text/plain; charset=utf-8", "no answer\n", {}}, false);
+        return Queue(request.mhd, HttpResponse{500, "text/plain; charset=utf-8", "no answer\n", {}},
+                     false);
     }
 
-    MHD_Result Queue(MHD_Connection* mhd, HttpResponse response, bool close) {
-        MHD_Response* answer =
-            MHD_create_response_from_buffer(response.body.size(), response.body.data(), MHD_RESPMEM_MUST_COPY);
-        if (!answer) return MHD_NO;
+    MHD_Result Queue(MHD_Connection* mhd, HttpResponse response, bool close)
+    {
+        MHD_Response* answer = MHD_create_response_from_buffer(
+            response.body.size(), response.body.data(), MHD_RESPMEM_MUST_COPY);
+        if (!answer)
+            return MHD_NO;
         MHD_add_response_header(answer, MHD_HTTP_HEADER_CONTENT_TYPE, response.contentType.c_str());
-        for (const auto& [name, value] : commonHeaders) MHD_add_response_header(answer, name.c_str(), value.c_str());
-        for (const auto& [name, value] : response.headers) MHD_add_response_header(answer, name.c_str(), value.c_str());
-        if (close) MHD_add_response_header(answer, MHD_HTTP_HEADER_CONNECTION, "close");
+        for (const auto& [name, value] : commonHeaders)
+            MHD_add_response_header(answer, name.c_str(), value.c_str());
+        for (const auto& [name, value] : response.headers)
+            MHD_add_response_header(answer, name.c_str(), value.c_str());
+        if (close)
+            MHD_add_response_header(answer, MHD_HTTP_HEADER_CONNECTION, "close");
         MHD_Result queued = MHD_queue_response(mhd, static_cast<unsigned>(response.status), answer);
         MHD_destroy_response(answer);
         return queued;
@@ -329,23 +384,28 @@ struct HttpServer::Impl {
 
     // ----- suspended requests -----
 
-    void Watch(Request& request) {
-        if (!request.connection || request.connection->fd < 0) return;
+    void Watch(Request& request)
+    {
+        if (!request.connection || request.connection->fd < 0)
+            return;
         epoll_event event{};
         event.events = EPOLLRDHUP;
         event.data.u64 = request.id;
         request.watched = ::epoll_ctl(hangupFd, EPOLL_CTL_ADD, request.connection->fd, &event) == 0;
     }
 
-    void Unwatch(Request& request) {
-        if (!request.watched) return;
+    void Unwatch(Request& request)
+    {
+        if (!request.watched)
+            return;
         request.watched = false;
         if (request.connection && request.connection->fd >= 0)
             ::epoll_ctl(hangupFd, EPOLL_CTL_DEL, request.connection->fd, nullptr);
     }
 
     // Resumes a suspended request with its answer, or to be closed without one.
-    void Resume(Request& request, std::optional<HttpResponse> response, bool closeAfter = false) {
+    void Resume(Request& request, std::optional<HttpResponse> response, bool closeAfter = false)
+    {
         Unwatch(request);
         suspended.erase(request.id);
         if (response) {
@@ -355,59 +415,77 @@ struct HttpServer::Impl {
         } else {
             request.state = Request::State::Dropped;
         }
-        if (closeAfter && request.connection) request.connection->closing = true;
+        if (closeAfter && request.connection)
+            request.connection->closing = true;
         MHD_resume_connection(request.mhd);
         resumed = true;
     }
 
     // A waiting request answers now, for good.
-    void EndWait(Request& request, bool closeAfter) {
+    void EndWait(Request& request, bool closeAfter)
+    {
         Clock::time_point ignored;
         std::optional<HttpResponse> response = request.look(true, ignored);
-        Resume(request, response ? std::move(response) : HttpResponse{204, "text/plain; charset=utf-8", "", {}},
-               closeAfter);
+        Resume(
+            request,
+            response ? std::move(response) : HttpResponse{204, "text/plain; charset=utf-8", "", {}},
+            closeAfter);
     }
 
-    std::vector<Request*> Waits() const {
+    std::vector<Request*> Waits() const
+    {
         std::vector<Request*> waits;
         for (const auto& [id, request] : suspended)
-            if (request->state == Request::State::Waiting) waits.push_back(request);
+            if (request->state == Request::State::Waiting)
+                waits.push_back(request);
         std::sort(waits.begin(), waits.end(), [](Request* a, Request* b) { return a->id < b->id; });
         return waits;
     }
 
     // Newest wins: a key keeps its newest waits, one fewer than the limit before this one joins.
-    void PushOutOlderWaits(const std::string& key) {
+    void PushOutOlderWaits(const std::string& key)
+    {
         std::vector<Request*> same;
         for (Request* request : Waits())
-            if (request->key == key) same.push_back(request);
+            if (request->key == key)
+                same.push_back(request);
         std::size_t keep = limits.waitsPerKey > 0 ? limits.waitsPerKey - 1 : 0;
-        for (std::size_t i = 0; i + keep < same.size(); ++i) EndWait(*same[i], false);
+        for (std::size_t i = 0; i + keep < same.size(); ++i)
+            EndWait(*same[i], false);
     }
 
-    void LookAtWaits(bool everyone) {
+    void LookAtWaits(bool everyone)
+    {
         Clock::time_point now = Clock::now();
         for (Request* request : Waits()) {
             bool last = now >= request->deadline;
-            if (!everyone && !last && now < request->lookAt) continue;
+            if (!everyone && !last && now < request->lookAt)
+                continue;
             Clock::time_point again = Clock::time_point::max();
             std::optional<HttpResponse> response = request->look(last, again);
-            if (response || last) Resume(*request, std::move(response));
-            else request->lookAt = again;
+            if (response || last)
+                Resume(*request, std::move(response));
+            else
+                request->lookAt = again;
         }
     }
 
-    void TakeHangups() {
+    void TakeHangups()
+    {
         epoll_event events[64];
         for (;;) {
             int count = ::epoll_wait(hangupFd, events, 64, 0);
-            if (count <= 0) return;
+            if (count <= 0)
+                return;
             for (int i = 0; i < count; ++i) {
                 auto it = suspended.find(events[i].data.u64);
-                if (it == suspended.end()) continue;
+                if (it == suspended.end())
+                    continue;
                 Request& request = *it->second;
-                if (request.state == Request::State::Waiting) Resume(request, std::nullopt);
-                else Unwatch(request);
+                if (request.state == Request::State::Waiting)
+                    Resume(request, std::nullopt);
+                else
+                    Unwatch(request);
             }
         }
     }
@@ -415,34 +493,44 @@ struct HttpServer::Impl {
     // ----- connections -----
 
     // A new connection from the address: room is made for it, when the limits ask for it.
-    bool Admit(const std::string& address) {
+    bool Admit(const std::string& address)
+    {
         std::size_t fromAddress = 0;
         std::size_t live = 0;
         for (const auto& [mhd, connection] : connections) {
-            if (connection->closing) continue;
+            if (connection->closing)
+                continue;
             ++live;
-            if (connection->address == address) ++fromAddress;
+            if (connection->address == address)
+                ++fromAddress;
         }
-        if (fromAddress >= limits.connectionsPerAddress && !MakeRoom(&address)) return false;
-        if (live >= limits.connections && !MakeRoom(nullptr)) return false;
+        if (fromAddress >= limits.connectionsPerAddress && !MakeRoom(&address))
+            return false;
+        if (live >= limits.connections && !MakeRoom(nullptr))
+            return false;
         return true;
     }
 
     // Closes the oldest idle connection (of the address, when one is given); else ends the
     // oldest waiting request and closes its connection. False when neither is there.
-    bool MakeRoom(const std::string* address) {
+    bool MakeRoom(const std::string* address)
+    {
         Connection* oldest = nullptr;
         for (const auto& [mhd, connection] : connections) {
-            if (connection->closing || connection->answering) continue;
-            if (address && connection->address != *address) continue;
-            if (!oldest || connection->readySince < oldest->readySince) oldest = connection.get();
+            if (connection->closing || connection->answering)
+                continue;
+            if (address && connection->address != *address)
+                continue;
+            if (!oldest || connection->readySince < oldest->readySince)
+                oldest = connection.get();
         }
         if (oldest) {
             Cut(*oldest);
             return true;
         }
         for (Request* request : Waits()) {
-            if (!request->connection || (address && request->connection->address != *address)) continue;
+            if (!request->connection || (address && request->connection->address != *address))
+                continue;
             EndWait(*request, true);
             return true;
         }
@@ -451,39 +539,50 @@ struct HttpServer::Impl {
 
     // Shuts the socket down under the library, which closes the connection at its next look
     // (the library has no call to close one itself).
-    void Cut(Connection& connection) {
+    void Cut(Connection& connection)
+    {
         connection.closing = true;
-        if (connection.fd >= 0) ::shutdown(connection.fd, SHUT_RDWR);
+        if (connection.fd >= 0)
+            ::shutdown(connection.fd, SHUT_RDWR);
     }
 
-    void EnforceDeadlines() {
+    void EnforceDeadlines()
+    {
         Clock::time_point now = Clock::now();
         for (const auto& [mhd, connection] : connections)
-            if (!connection->closing && !connection->answering && now - connection->readySince >= limits.requestDeadline)
+            if (!connection->closing && !connection->answering &&
+                now - connection->readySince >= limits.requestDeadline)
                 Cut(*connection);
     }
 
-    int SleepMs() {
+    int SleepMs()
+    {
         Clock::time_point now = Clock::now();
         Clock::time_point until = now + std::chrono::milliseconds(kLongestSleepMs);
         for (const auto& [mhd, connection] : connections)
             if (!connection->closing && !connection->answering)
                 until = std::min(until, connection->readySince + limits.requestDeadline);
         for (const auto& [id, request] : suspended)
-            if (request->state == Request::State::Waiting) until = std::min({until, request->deadline, request->lookAt});
-        if (resumed) return 0;
+            if (request->state == Request::State::Waiting)
+                until = std::min({until, request->deadline, request->lookAt});
+        if (resumed)
+            return 0;
         int sleep = MillisecondsUntil(until, now);
         MHD_UNSIGNED_LONG_LONG library = 0;
-        if (MHD_get_timeout(daemon, &library) == MHD_YES) sleep = std::min<long long>(sleep, static_cast<long long>(library));
+        if (MHD_get_timeout(daemon, &library) == MHD_YES)
+            sleep = std::min<long long>(sleep, static_cast<long long>(library));
         return sleep;
     }
 
     // ----- the server's thread -----
 
-    void Run() {
+    void Run()
+    {
         int epollFd = -1;
-        if (const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_EPOLL_FD)) epollFd = info->epoll_fd;
-        pollfd fds[3] = {{epollFd, POLLIN, 0}, {mailbox->eventFd, POLLIN, 0}, {hangupFd, POLLIN, 0}};
+        if (const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_EPOLL_FD))
+            epollFd = info->epoll_fd;
+        pollfd fds[3] = {
+            {epollFd, POLLIN, 0}, {mailbox->eventFd, POLLIN, 0}, {hangupFd, POLLIN, 0}};
         for (;;) {
             ::poll(fds, 3, SleepMs());
             bool everyone = false;
@@ -492,12 +591,14 @@ struct HttpServer::Impl {
                 std::lock_guard<std::mutex> guard(mailbox->mutex);
                 std::uint64_t count;
                 [[maybe_unused]] auto read = ::read(mailbox->eventFd, &count, sizeof count);
-                if (mailbox->stop) break;
+                if (mailbox->stop)
+                    break;
                 everyone = std::exchange(mailbox->wake, false);
                 finished.swap(mailbox->finished);
             }
             for (auto& [id, response] : finished)
-                if (auto it = suspended.find(id); it != suspended.end()) Resume(*it->second, std::move(response));
+                if (auto it = suspended.find(id); it != suspended.end())
+                    Resume(*it->second, std::move(response));
             TakeHangups();
             LookAtWaits(everyone);
             resumed = false;
@@ -509,11 +610,15 @@ struct HttpServer::Impl {
 
     // Waiting requests get their last answer, work in progress is dropped, and after a moment
     // for those answers to leave, every connection closes.
-    void ShutDown() {
-        for (Request* request : Waits()) EndWait(*request, true);
+    void ShutDown()
+    {
+        for (Request* request : Waits())
+            EndWait(*request, true);
         std::vector<Request*> rest;
-        for (const auto& [id, request] : suspended) rest.push_back(request);
-        for (Request* request : rest) Resume(*request, std::nullopt);
+        for (const auto& [id, request] : suspended)
+            rest.push_back(request);
+        for (Request* request : rest)
+            Resume(*request, std::nullopt);
         Clock::time_point until = Clock::now() + kStopGrace;
         do {
             MHD_run(daemon);
@@ -523,30 +628,42 @@ struct HttpServer::Impl {
         daemon = nullptr;
     }
 
-    bool AnswersLeaving() const {
+    bool AnswersLeaving() const
+    {
         for (const auto& [mhd, connection] : connections)
-            if (connection->answering) return true;
+            if (connection->answering)
+                return true;
         return false;
     }
 };
 
-HttpServer::HttpServer(Handler handler, HttpLimits limits) : m_impl(std::make_unique<Impl>()) {
+HttpServer::HttpServer(Handler handler, HttpLimits limits) : m_impl(std::make_unique<Impl>())
+{
     m_impl->handler = std::move(handler);
     m_impl->limits = limits;
 }
 
-HttpServer::~HttpServer() { Stop(); }
+HttpServer::~HttpServer()
+{
+    Stop();
+}
 
-void HttpServer::SetCommonHeaders(std::vector<std::pair<std::string, std::string>> headers) {
+void HttpServer::SetCommonHeaders(std::vector<std::pair<std::string, std::string>> headers)
+{
     m_impl->commonHeaders = std::move(headers);
 }
 
-int HttpServer::Port() const { return m_impl->port; }
+int HttpServer::Port() const
+{
+    return m_impl->port;
+}
 
-bool HttpServer::Start(const char* address, int port) {
+bool HttpServer::Start(const char* address, int port)
+{
     Impl& impl = *m_impl;
     int listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (listenFd < 0) return false;
+    if (listenFd < 0)
+        return false;
     // A port chosen by the user is taken again at once after the previous session, whose
     // connections may linger in TIME_WAIT.
     const int reuse = 1;
@@ -556,7 +673,8 @@ bool HttpServer::Start(const char* address, int port) {
     bound.sin_port = htons(static_cast<std::uint16_t>(port));
     socklen_t length = sizeof bound;
     if (::inet_pton(AF_INET, address, &bound.sin_addr) != 1 ||
-        ::bind(listenFd, reinterpret_cast<sockaddr*>(&bound), sizeof bound) != 0 || ::listen(listenFd, SOMAXCONN) != 0 ||
+        ::bind(listenFd, reinterpret_cast<sockaddr*>(&bound), sizeof bound) != 0 ||
+        ::listen(listenFd, SOMAXCONN) != 0 ||
         ::getsockname(listenFd, reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
         const int why = errno;
         ::close(listenFd);
@@ -575,13 +693,11 @@ bool HttpServer::Start(const char* address, int port) {
     // before the library would refuse new ones.
     impl.daemon = MHD_start_daemon(
         MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME, 0, &Impl::OnAdmit, &impl, &Impl::OnRequest, &impl,
-        MHD_OPTION_LISTEN_SOCKET, listenFd,
-        MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(limits.connections * 2),
-        MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned>(limits.connectionsPerAddress * 2),
-        MHD_OPTION_CONNECTION_TIMEOUT, limits.sendTimeoutSeconds,
-        MHD_OPTION_NOTIFY_CONNECTION, &Impl::OnConnection, &impl,
-        MHD_OPTION_NOTIFY_COMPLETED, &Impl::OnCompleted, &impl,
-        MHD_OPTION_END);
+        MHD_OPTION_LISTEN_SOCKET, listenFd, MHD_OPTION_CONNECTION_LIMIT,
+        static_cast<unsigned>(limits.connections * 2), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+        static_cast<unsigned>(limits.connectionsPerAddress * 2), MHD_OPTION_CONNECTION_TIMEOUT,
+        limits.sendTimeoutSeconds, MHD_OPTION_NOTIFY_CONNECTION, &Impl::OnConnection, &impl,
+        MHD_OPTION_NOTIFY_COMPLETED, &Impl::OnCompleted, &impl, MHD_OPTION_END);
     if (!impl.daemon) {
         ::close(listenFd);
         return false;
@@ -590,9 +706,11 @@ bool HttpServer::Start(const char* address, int port) {
     return true;
 }
 
-void HttpServer::Stop() {
+void HttpServer::Stop()
+{
     Impl& impl = *m_impl;
-    if (!impl.thread.joinable()) return;
+    if (!impl.thread.joinable())
+        return;
     {
         std::lock_guard<std::mutex> guard(impl.mailbox->mutex);
         impl.mailbox->stop = true;
@@ -602,7 +720,8 @@ void HttpServer::Stop() {
     impl.CloseFds();
 }
 
-void HttpServer::Wake() {
+void HttpServer::Wake()
+{
     std::lock_guard<std::mutex> guard(m_impl->mailbox->mutex);
     m_impl->mailbox->wake = true;
     m_impl->mailbox->Signal();

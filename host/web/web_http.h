@@ -71,7 +71,8 @@ public:
     // Asked on the server's thread whether a waiting request can be answered: after every
     // Wake(), and at the time it sets in `lookAgainAt`. With `last` it must answer: its deadline
     // passed, a newer request of its key pushed it out, room was needed, or the server stops.
-    using Look = std::function<std::optional<HttpResponse>(bool last, Clock::time_point& lookAgainAt)>;
+    using Look =
+        std::function<std::optional<HttpResponse>(bool last, Clock::time_point& lookAgainAt)>;
 
     // What a handler does with a request: exactly one of these.
     class Answer {

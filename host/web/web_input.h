@@ -2,9 +2,8 @@
 // (plat::input), after checking that it names a window that can take it.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace session {
 
@@ -17,7 +16,8 @@ struct InputOutcome {
 // With the session lock held, while the session is idle. The input is an object such as
 //   {"action": "click", "window": 42}
 //   {"action": "type", "window": 44, "text": "C:\\BACKUP"}
-//   {"action": "type", "window": 48, "text": "new\nlines", "first": 1200, "count": 150, "revision": 7}
+//   {"action": "type", "window": 48, "text": "new\nlines", "first": 1200, "count": 150, "revision":
+//   7}
 //       (a long text shown a part at a time: the new text of lines [first, first + count))
 //   {"action": "menu", "window": 40, "item": 101}     (a command of the window's menu bar)
 //   {"action": "select", "window": 46, "index": 3, "double": true}

@@ -6,12 +6,11 @@
 // over the new text of the lines the page held (web_input.h).
 #pragma once
 
-#include <cstddef>
-#include <string>
-
-#include <nlohmann/json.hpp>
-
 #include "web_http.h"
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <string>
 
 namespace plat {
 struct Window;
@@ -32,6 +31,7 @@ nlohmann::json LinesSummary(plat::Window& window);
 //   {"revision": R, "count": N, "first": F, "lines": ["...", ...]}
 // with lines [F, F + C) as far as the text has them, UTF-8 and without their line ends; 404
 // when the window is no multiline edit, 400 when the numbers are not numbers.
-HttpResponse EditLinesAnswer(const std::string& window, const std::string& first, const std::string& count);
+HttpResponse EditLinesAnswer(const std::string& window, const std::string& first,
+                             const std::string& count);
 
 }  // namespace session

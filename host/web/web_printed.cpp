@@ -1,27 +1,33 @@
 #include "web_printed.h"
 
-#include <mutex>
-
 #include "display/text_encoding.h"
 #include "gdi/printer.h"
 #include "kernel/scheduler.h"
 
+#include <mutex>
+
 namespace session {
 
-nlohmann::json PrintedJson() {
+nlohmann::json PrintedJson()
+{
     nlohmann::json printed = nlohmann::json::array();
     for (const plat::PrintedDocument& document : plat::PrintedDocuments())
-        printed.push_back({{"sequence", document.sequence}, {"name", plat::AnsiToUtf8(document.name)}});
+        printed.push_back(
+            {{"sequence", document.sequence}, {"name", plat::AnsiToUtf8(document.name)}});
     return printed;
 }
 
-HttpResponse PrintedAnswer(const std::string& sequence) {
+HttpResponse PrintedAnswer(const std::string& sequence)
+{
     std::lock_guard<std::mutex> lock(plat::TheScheduler().Mutex());
     for (const plat::PrintedDocument& document : plat::PrintedDocuments())
         if (std::to_string(document.sequence) == sequence)
-            return HttpResponse{200, "text/plain; charset=utf-8", plat::AnsiToUtf8(document.text),
+            return HttpResponse{200,
+                                "text/plain; charset=utf-8",
+                                plat::AnsiToUtf8(document.text),
                                 {{"Cache-Control", "no-store"}}};
-    return HttpResponse{404, "text/plain; charset=utf-8", "no such document\n", {{"Cache-Control", "no-store"}}};
+    return HttpResponse{
+        404, "text/plain; charset=utf-8", "no such document\n", {{"Cache-Control", "no-store"}}};
 }
 
 }  // namespace session

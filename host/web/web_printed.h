@@ -2,11 +2,10 @@
 // text of one it has not printed yet (api/printed) and opens the browser's print dialog for it.
 #pragma once
 
-#include <string>
+#include "web_http.h"
 
 #include <nlohmann/json.hpp>
-
-#include "web_http.h"
+#include <string>
 
 namespace session {
 

@@ -50,7 +50,8 @@ public:
 private:
     const PublishedScreen& NewestAt(Clock::time_point now) const;
     // With the mutex held.
-    std::optional<PublishedScreen> Look(std::uint64_t known, Clock::time_point now, Clock::time_point* visibleAt) const;
+    std::optional<PublishedScreen> Look(std::uint64_t known, Clock::time_point now,
+                                        Clock::time_point* visibleAt) const;
     void Tell();
 
     std::mutex m_mutex;

@@ -1,13 +1,5 @@
 #include "web_server.h"
 
-#include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <functional>
-#include <map>
-#include <mutex>
-#include <thread>
-
 #include "kernel/scheduler.h"
 #include "web_assets.h"
 #include "web_input.h"
@@ -15,6 +7,14 @@
 #include "web_printed.h"
 #include "web_snapshot.h"
 #include "web_token.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
 
 namespace session {
 
@@ -28,23 +28,29 @@ constexpr auto kLongPollLimit = std::chrono::seconds(25);
 // Pages whose last input the server remembers; a page forgotten only gets a screen twice.
 constexpr std::size_t kPagesRemembered = 64;
 
-HttpResponse Json(std::string text) {
-    return HttpResponse{200, "application/json; charset=utf-8", std::move(text), {{"Cache-Control", "no-store"}}};
+HttpResponse Json(std::string text)
+{
+    return HttpResponse{
+        200, "application/json; charset=utf-8", std::move(text), {{"Cache-Control", "no-store"}}};
 }
 
 // The screen's version goes in a header too, so that the page can leave unread an answer that
 // brings a screen it already shows.
-HttpResponse Screen(std::uint64_t version, std::string text) {
+HttpResponse Screen(std::uint64_t version, std::string text)
+{
     HttpResponse response = Json(std::move(text));
     response.headers.emplace_back("X-Screen-Version", std::to_string(version));
     return response;
 }
 
-HttpResponse Refusal(int status, const std::string& why) {
-    return HttpResponse{status, "text/plain; charset=utf-8", why + "\n", {{"Cache-Control", "no-store"}}};
+HttpResponse Refusal(int status, const std::string& why)
+{
+    return HttpResponse{
+        status, "text/plain; charset=utf-8", why + "\n", {{"Cache-Control", "no-store"}}};
 }
 
-std::uint64_t SinceOf(const HttpRequest& request) {
+std::uint64_t SinceOf(const HttpRequest& request)
+{
     try {
         return std::stoull(request.Query("since"));
     } catch (const std::exception&) {
@@ -59,7 +65,8 @@ struct InputInProgress {
 };
 
 // The page's own requests all come from the one origin: the page that the token opened.
-std::vector<std::pair<std::string, std::string>> SecurityHeaders() {
+std::vector<std::pair<std::string, std::string>> SecurityHeaders()
+{
     return {{"X-Content-Type-Options", "nosniff"},
             {"Referrer-Policy", "no-referrer"},
             {"X-Frame-Options", "DENY"},
@@ -79,15 +86,18 @@ struct WebServer::Shared {
     std::mutex deliveredMutex;
     std::map<std::string, std::uint64_t> delivered;
 
-    std::uint64_t Delivered(const std::string& page) {
+    std::uint64_t Delivered(const std::string& page)
+    {
         std::lock_guard<std::mutex> guard(deliveredMutex);
         auto it = delivered.find(page);
         return it == delivered.end() ? 0 : it->second;
     }
 
-    void RememberDelivered(const std::string& page, std::uint64_t version) {
+    void RememberDelivered(const std::string& page, std::uint64_t version)
+    {
         std::lock_guard<std::mutex> guard(deliveredMutex);
-        if (delivered.size() >= kPagesRemembered && !delivered.count(page)) delivered.clear();
+        if (delivered.size() >= kPagesRemembered && !delivered.count(page))
+            delivered.clear();
         delivered[page] = version;
     }
 
@@ -99,17 +109,21 @@ struct WebServer::Shared {
     std::deque<std::function<void()>> work;
     bool stopping = false;
 
-    void Post(std::function<void()> job) {
+    void Post(std::function<void()> job)
+    {
         std::lock_guard<std::mutex> guard(workMutex);
         work.push_back(std::move(job));
         workCondition.notify_one();
     }
 
-    static void Work(std::shared_ptr<Shared> shared) {
+    static void Work(std::shared_ptr<Shared> shared)
+    {
         std::unique_lock<std::mutex> lock(shared->workMutex);
         for (;;) {
-            shared->workCondition.wait(lock, [&] { return shared->stopping || !shared->work.empty(); });
-            if (shared->stopping) return;
+            shared->workCondition.wait(lock,
+                                       [&] { return shared->stopping || !shared->work.empty(); });
+            if (shared->stopping)
+                return;
             std::function<void()> job = std::move(shared->work.front());
             shared->work.pop_front();
             lock.unlock();
@@ -120,7 +134,8 @@ struct WebServer::Shared {
 
     // Input answers with the screen as the input left it, so the page shows the result of a
     // click without waiting for its long poll to come round.
-    HttpResponse ApplyInputOf(const std::string& body, const std::string& page) {
+    HttpResponse ApplyInputOf(const std::string& body, const std::string& page)
+    {
         json input = json::parse(body, nullptr, false);
         std::unique_lock<std::mutex> lock(plat::TheScheduler().Mutex());
         InputOutcome outcome;
@@ -131,9 +146,11 @@ struct WebServer::Shared {
             outcome = ApplyInput(input);
             plat::TheScheduler().WaitUntilIdle(lock);
         }
-        if (outcome.malformed) return Refusal(400, outcome.error);
+        if (outcome.malformed)
+            return Refusal(400, outcome.error);
         std::uint64_t version = watch.Version();
-        if (!page.empty()) RememberDelivered(page, version);
+        if (!page.empty())
+            RememberDelivered(page, version);
         // Other pages get the same screen at once.
         watch.PublishIdleScreen();
         std::string text = std::string("{\"taken\":") + (outcome.taken ? "true" : "false") +
@@ -144,7 +161,8 @@ struct WebServer::Shared {
         return response;
     }
 
-    static HttpResponse IconOf(const std::string& window) {
+    static HttpResponse IconOf(const std::string& window)
+    {
         std::uintptr_t handle = 0;
         try {
             handle = std::stoull(window);
@@ -152,36 +170,54 @@ struct WebServer::Shared {
         }
         std::lock_guard<std::mutex> lock(plat::TheScheduler().Mutex());
         const res::IconResource* icon = StaticIcon(reinterpret_cast<HWND>(handle));
-        if (!icon) return Refusal(404, "no such icon");
-        return HttpResponse{200, "image/x-icon", std::string(reinterpret_cast<const char*>(icon->data), icon->size), {}};
+        if (!icon)
+            return Refusal(404, "no such icon");
+        return HttpResponse{200,
+                            "image/x-icon",
+                            std::string(reinterpret_cast<const char*>(icon->data), icon->size),
+                            {}};
     }
 };
 
 WebServer::WebServer(ScreenWatch& watch, std::string token)
-    : m_watch(watch), m_token(std::move(token)), m_shared(std::make_shared<Shared>(watch)) {}
+    : m_watch(watch), m_token(std::move(token)), m_shared(std::make_shared<Shared>(watch))
+{
+}
 
-WebServer::~WebServer() { Stop(); }
+WebServer::~WebServer()
+{
+    Stop();
+}
 
-std::string WebServer::Address() const {
+std::string WebServer::Address() const
+{
     return "http://" + std::string(kLoopback) + ":" + std::to_string(m_port) + "/?token=" + m_token;
 }
 
-bool WebServer::Admits(const HttpRequest& request) const {
+bool WebServer::Admits(const HttpRequest& request) const
+{
     std::string port = ":" + std::to_string(m_port);
-    if (request.host != kLoopback + port && request.host != "localhost" + port) return false;
+    if (request.host != kLoopback + port && request.host != "localhost" + port)
+        return false;
     if (!request.origin.empty() && request.origin != "http://" + std::string(kLoopback) + port &&
         request.origin != "http://localhost" + port)
         return false;
-    if (request.path == "/") return SameToken(request.Query("token"), m_token);
+    if (request.path == "/")
+        return SameToken(request.Query("token"), m_token);
     std::string prefix = "/t/" + m_token + "/";
-    return request.path.size() >= prefix.size() && SameToken(request.path.substr(0, prefix.size()), prefix);
+    return request.path.size() >= prefix.size() &&
+           SameToken(request.path.substr(0, prefix.size()), prefix);
 }
 
-bool WebServer::Start(int port) {
+bool WebServer::Start(int port)
+{
     m_http = std::make_unique<HttpServer>(
-        [this](const HttpRequest& request, HttpServer::Answer& answer) { Handle(request, answer); });
+        [this](const HttpRequest& request, HttpServer::Answer& answer) {
+            Handle(request, answer);
+        });
     m_http->SetCommonHeaders(SecurityHeaders());
-    if (!m_http->Start(kLoopback, port)) return false;
+    if (!m_http->Start(kLoopback, port))
+        return false;
     m_port = m_http->Port();
     std::thread(Shared::Work, m_shared).detach();
     // A newly published screen may be what a waiting long poll waits for.
@@ -189,8 +225,10 @@ bool WebServer::Start(int port) {
     return true;
 }
 
-void WebServer::Stop() {
-    if (!m_http) return;
+void WebServer::Stop()
+{
+    if (!m_http)
+        return;
     m_watch.Screens().SetListener(nullptr);
     m_http->Stop();
     m_http.reset();
@@ -204,7 +242,8 @@ void WebServer::Stop() {
 // The long poll: answers at once when the page's version is behind, else as soon as a newer
 // screen is published: the screen once every task waits again, or a screen of work that lasts.
 // It never takes the session lock, which a working task holds, and holds no thread.
-void WebServer::AnswerState(const HttpRequest& request, HttpServer::Answer& answer) {
+void WebServer::AnswerState(const HttpRequest& request, HttpServer::Answer& answer)
+{
     std::uint64_t since = SinceOf(request);
     std::string page = request.Query("client");
     std::shared_ptr<Shared> shared = m_shared;
@@ -213,11 +252,13 @@ void WebServer::AnswerState(const HttpRequest& request, HttpServer::Answer& answ
         // Before the first screen, an answer the page leaves unread.
         return Screen(screen.version, screen.text ? screen.text() : std::string("{}"));
     };
-    auto look = [shared, &screens, since, page, answerWith](bool last, HttpServer::Clock::time_point& lookAgainAt)
-        -> std::optional<HttpResponse> {
+    auto look = [shared, &screens, since, page, answerWith](
+                    bool last,
+                    HttpServer::Clock::time_point& lookAgainAt) -> std::optional<HttpResponse> {
         if (auto news = screens.NewerThan(std::max(since, shared->Delivered(page)), &lookAgainAt))
             return answerWith(*news);
-        if (last) return answerWith(screens.Newest());
+        if (last)
+            return answerWith(screens.Newest());
         return std::nullopt;
     };
     HttpServer::Clock::time_point ignored;
@@ -228,7 +269,8 @@ void WebServer::AnswerState(const HttpRequest& request, HttpServer::Answer& answ
     answer.Wait(page, HttpServer::Clock::now() + kLongPollLimit, look);
 }
 
-void WebServer::Handle(const HttpRequest& request, HttpServer::Answer& answer) {
+void WebServer::Handle(const HttpRequest& request, HttpServer::Answer& answer)
+{
     if (!Admits(request)) {
         answer.Send(Refusal(403, "Forbidden: open the address that win printed, token and all."));
         return;
@@ -244,19 +286,26 @@ void WebServer::Handle(const HttpRequest& request, HttpServer::Answer& answer) {
         AnswerState(request, answer);
     } else if (under == "api/input" && request.method == "POST") {
         auto deferred = answer.Defer();
-        m_shared->Post([shared = m_shared, deferred, body = request.body, page = request.Query("client")] {
-            deferred->Finish(shared->ApplyInputOf(body, page));
-        });
+        m_shared->Post(
+            [shared = m_shared, deferred, body = request.body, page = request.Query("client")] {
+                deferred->Finish(shared->ApplyInputOf(body, page));
+            });
     } else if (under == "api/icon" && get) {
         auto deferred = answer.Defer();
-        m_shared->Post([deferred, window = request.Query("window")] { deferred->Finish(Shared::IconOf(window)); });
+        m_shared->Post([deferred, window = request.Query("window")] {
+            deferred->Finish(Shared::IconOf(window));
+        });
     } else if (under == "api/lines" && get) {
         auto deferred = answer.Defer();
         m_shared->Post([deferred, window = request.Query("window"), first = request.Query("first"),
-                        count = request.Query("count")] { deferred->Finish(EditLinesAnswer(window, first, count)); });
+                        count = request.Query("count")] {
+            deferred->Finish(EditLinesAnswer(window, first, count));
+        });
     } else if (under == "api/printed" && get) {
         auto deferred = answer.Defer();
-        m_shared->Post([deferred, sequence = request.Query("sequence")] { deferred->Finish(PrintedAnswer(sequence)); });
+        m_shared->Post([deferred, sequence = request.Query("sequence")] {
+            deferred->Finish(PrintedAnswer(sequence));
+        });
     } else if (get) {
         // The page: "/?token=..." and everything under "/t/TOKEN/", which the page's <base>
         // makes its relative addresses resolve to.
@@ -268,9 +317,13 @@ void WebServer::Handle(const HttpRequest& request, HttpServer::Answer& answer) {
         std::string body(asset->body);
         if (asset->path == "index.html") {
             std::string marker = "%BASE%";
-            if (auto at = body.find(marker); at != std::string::npos) body.replace(at, marker.size(), prefix);
+            if (auto at = body.find(marker); at != std::string::npos)
+                body.replace(at, marker.size(), prefix);
         }
-        answer.Send(HttpResponse{200, std::string(asset->contentType), std::move(body), {{"Cache-Control", "no-cache"}}});
+        answer.Send(HttpResponse{200,
+                                 std::string(asset->contentType),
+                                 std::move(body),
+                                 {{"Cache-Control", "no-cache"}}});
     } else {
         answer.Send(Refusal(404, "not found"));
     }

@@ -6,11 +6,11 @@
 // answering the page whatever other local clients do are those of its HTTP layer (web_http.h).
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "web_http.h"
 #include "web_watch.h"
+
+#include <memory>
+#include <string>
 
 namespace session {
 

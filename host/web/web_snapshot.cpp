@@ -1,19 +1,19 @@
 #include "web_snapshot.h"
 
 #include "display/text_encoding.h"
+#include "json_text.h"
 #include "kernel/module.h"
 #include "user/controls/edit_data.h"
 #include "user/controls/listbox_data.h"
 #include "user/cursor_icon.h"
 #include "user/dialog_units.h"
+#include "user/input.h"
 #include "user/menu.h"
 #include "user/messages_internal.h"
-#include "user/input.h"
 #include "user/screen.h"
 #include "user/window.h"
 #include "user/window_class.h"
 #include "user/window_manager.h"
-#include "json_text.h"
 #include "web_long_text.h"
 #include "web_printed.h"
 
@@ -25,9 +25,13 @@ using nlohmann::json;
 // The window slot where the static control keeps the icon that STM_SETICON gave it.
 constexpr int kStaticIconSlot = 0x20000;
 
-std::uintptr_t HandleNumber(HWND hwnd) { return reinterpret_cast<std::uintptr_t>(hwnd); }
+std::uintptr_t HandleNumber(HWND hwnd)
+{
+    return reinterpret_cast<std::uintptr_t>(hwnd);
+}
 
-void PutRect(JsonText& out, const RECT& r) {
+void PutRect(JsonText& out, const RECT& r)
+{
     out.BeginArray();
     out.Number(r.left);
     out.Number(r.top);
@@ -36,7 +40,8 @@ void PutRect(JsonText& out, const RECT& r) {
     out.EndArray();
 }
 
-void PutPainting(JsonText& out, const plat::Window& window) {
+void PutPainting(JsonText& out, const plat::Window& window)
+{
     out.BeginArray();
     for (const auto& text : window.painting) {
         out.BeginObject();
@@ -54,11 +59,13 @@ void PutPainting(JsonText& out, const plat::Window& window) {
     out.EndArray();
 }
 
-bool IsIconStatic(const plat::Window& window) {
+bool IsIconStatic(const plat::Window& window)
+{
     return window.className == "STATIC" && (window.style & 0x0F) == SS_ICON;
 }
 
-bool IsIconList(const plat::Window& window) {
+bool IsIconList(const plat::Window& window)
+{
     return window.className == "LISTBOX" && (window.style & LBS_OWNERDRAWFIXED);
 }
 
@@ -66,17 +73,20 @@ bool IsIconList(const plat::Window& window) {
 // (entry + 1) * 65536 + the list's handle, above every window handle.
 constexpr std::uintptr_t kEntryUnit = 0x10000;
 
-bool InMessageBox(const plat::Window& window) {
+bool InMessageBox(const plat::Window& window)
+{
     const plat::Window* parent = plat::FindWindowRecord(window.parent);
     return parent && parent->dialog && parent->dialog->isMessageBox;
 }
 
-void PutClassState(JsonText& out, plat::Window& window) {
+void PutClassState(JsonText& out, plat::Window& window)
+{
     if (window.className == "LISTBOX") {
         auto& data = plat::ListBoxDataOf(window);
         out.Key("entries");
         out.BeginArray();
-        for (const auto& entry : data.entries) out.String(plat::AnsiToUtf8(entry));
+        for (const auto& entry : data.entries)
+            out.String(plat::AnsiToUtf8(entry));
         out.EndArray();
         out.Member("selection", data.selection);
         if (IsIconList(window)) {
@@ -105,12 +115,15 @@ void PutClassState(JsonText& out, plat::Window& window) {
     } else if (IsIconStatic(window)) {
         // A message box's icon is one of the system's four, chosen by the box's style; the
         // page draws those itself.
-        if (InMessageBox(window)) out.Member("systemIcon", window.style & MB_ICONMASK);
-        else if (const res::IconResource* icon = StaticIcon(window.handle)) out.Member("icon", icon->name);
+        if (InMessageBox(window))
+            out.Member("systemIcon", window.style & MB_ICONMASK);
+        else if (const res::IconResource* icon = StaticIcon(window.handle))
+            out.Member("icon", icon->name);
     }
 }
 
-void PutBar(JsonText& out, std::string_view name, const plat::ScrollBarState& bar) {
+void PutBar(JsonText& out, std::string_view name, const plat::ScrollBarState& bar)
+{
     out.Key(name);
     out.BeginArray();
     out.Number(bar.min);
@@ -121,14 +134,19 @@ void PutBar(JsonText& out, std::string_view name, const plat::ScrollBarState& ba
 
 // The range and thumb of the scroll bars that a window shows: "vbar" and "hbar" as
 // [min, max, pos]. Edit controls and list boxes scroll in the page, which draws their bars.
-void PutScrollBars(JsonText& out, const plat::Window& window) {
-    if (window.className == "EDIT" || window.className == "LISTBOX") return;
-    if (plat::VerticalBarWidth(window)) PutBar(out, "vbar", window.vertical);
-    if (plat::HorizontalBarHeight(window)) PutBar(out, "hbar", window.horizontal);
+void PutScrollBars(JsonText& out, const plat::Window& window)
+{
+    if (window.className == "EDIT" || window.className == "LISTBOX")
+        return;
+    if (plat::VerticalBarWidth(window))
+        PutBar(out, "vbar", window.vertical);
+    if (plat::HorizontalBarHeight(window))
+        PutBar(out, "hbar", window.horizontal);
 }
 
 // A window's own members and its visible children; the caller opens and closes its object.
-void PutControl(JsonText& out, plat::Window& window) {
+void PutControl(JsonText& out, plat::Window& window)
+{
     out.Member("handle", HandleNumber(window.handle));
     out.Member("class", window.className);
     out.Member("id", window.id);
@@ -138,7 +156,8 @@ void PutControl(JsonText& out, plat::Window& window) {
     PutRect(out, window.rect);
     out.Member("enabled", window.enabled);
     PutClassState(out, window);
-    if (window.IsChild()) PutScrollBars(out, window);
+    if (window.IsChild())
+        PutScrollBars(out, window);
     if (!window.painting.empty()) {
         out.Key("painting");
         PutPainting(out, window);
@@ -146,7 +165,8 @@ void PutControl(JsonText& out, plat::Window& window) {
     bool any = false;
     for (HWND child : window.children) {
         plat::Window* record = plat::FindWindowRecord(child);
-        if (!record || !record->visible) continue;
+        if (!record || !record->visible)
+            continue;
         if (!any) {
             out.Key("children");
             out.BeginArray();
@@ -156,11 +176,13 @@ void PutControl(JsonText& out, plat::Window& window) {
         PutControl(out, *record);
         out.EndObject();
     }
-    if (any) out.EndArray();
+    if (any)
+        out.EndArray();
 }
 
 // A menu's items: {"text", "id", "flags"}, and a popup's own "items".
-void PutMenu(JsonText& out, HMENU handle) {
+void PutMenu(JsonText& out, HMENU handle)
+{
     out.BeginArray();
     if (const plat::Menu* menu = plat::FindMenu(handle)) {
         for (const plat::MenuItem& item : menu->items) {
@@ -178,7 +200,8 @@ void PutMenu(JsonText& out, HMENU handle) {
     out.EndArray();
 }
 
-void PutTopLevel(JsonText& out, plat::Window& window) {
+void PutTopLevel(JsonText& out, plat::Window& window)
+{
     out.BeginObject();
     PutControl(out, window);
     plat::FrameMetrics frame = plat::FrameOf(window.style);
@@ -188,8 +211,10 @@ void PutTopLevel(JsonText& out, plat::Window& window) {
     out.Member("border", frame.border);
     out.Member("caption", frame.caption);
     out.Member("menu", plat::MenuBarHeight(window));
-    if (int bar = plat::VerticalBarWidth(window)) out.Member("vscroll", bar);
-    if (int bar = plat::HorizontalBarHeight(window)) out.Member("hscroll", bar);
+    if (int bar = plat::VerticalBarWidth(window))
+        out.Member("vscroll", bar);
+    if (int bar = plat::HorizontalBarHeight(window))
+        out.Member("hscroll", bar);
     out.EndObject();
     PutScrollBars(out, window);
     if (window.minimized) {
@@ -200,19 +225,23 @@ void PutTopLevel(JsonText& out, plat::Window& window) {
         out.Number(window.iconAt.y);
         out.EndArray();
     }
-    if (plat::ShowsHourglass(window.handle)) out.Member("busy", true);
+    if (plat::ShowsHourglass(window.handle))
+        out.Member("busy", true);
     // The commands that the system menu offers now, a bit each: Restore, Move, Size, Minimize,
     // Maximize, Close.
-    static constexpr UINT kCommands[] = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE};
+    static constexpr UINT kCommands[] = {SC_RESTORE,  SC_MOVE,     SC_SIZE,
+                                         SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE};
     int offered = 0;
     for (std::size_t i = 0; i < std::size(kCommands); ++i)
-        if (plat::input::SystemCommandAllowed(window.handle, kCommands[i])) offered |= 1 << i;
+        if (plat::input::SystemCommandAllowed(window.handle, kCommands[i]))
+            offered |= 1 << i;
     out.Member("commands", offered);
     if (plat::MenuBarHeight(window)) {
         out.Key("menu");
         PutMenu(out, window.menu);
     }
-    if (window.maximized) out.Member("maximized", true);
+    if (window.maximized)
+        out.Member("maximized", true);
     out.Member("owner", HandleNumber(window.owner));
     if (window.dialog) {
         out.Key("dialog");
@@ -226,29 +255,39 @@ void PutTopLevel(JsonText& out, plat::Window& window) {
 }
 }  // namespace
 
-const res::IconResource* StaticIcon(HWND hwnd) {
+const res::IconResource* StaticIcon(HWND hwnd)
+{
     if (auto number = HandleNumber(hwnd); number >= kEntryUnit) {
         plat::Window* list = plat::FindWindowRecord(reinterpret_cast<HWND>(number % kEntryUnit));
-        if (!list || !IsIconList(*list)) return nullptr;
+        if (!list || !IsIconList(*list))
+            return nullptr;
         auto& items = plat::ListBoxDataOf(*list).itemData;
         std::size_t entry = number / kEntryUnit - 1;
-        return entry < items.size() && items[entry] ? plat::IconData(reinterpret_cast<HICON>(items[entry])) : nullptr;
+        return entry < items.size() && items[entry]
+                   ? plat::IconData(reinterpret_cast<HICON>(items[entry]))
+                   : nullptr;
     }
     plat::Window* window = plat::FindWindowRecord(hwnd);
     if (window && !window->IsChild()) {
         // A top-level window's icon is its class's, which it shows when minimized.
-        const plat::WindowClass* cls = plat::FindWindowClass(window->className.c_str(), window->instance);
+        const plat::WindowClass* cls =
+            plat::FindWindowClass(window->className.c_str(), window->instance);
         return cls && cls->info.hIcon ? plat::IconData(cls->info.hIcon) : nullptr;
     }
-    if (!window || !IsIconStatic(*window)) return nullptr;
-    if (auto slot = window->slots.find(kStaticIconSlot); slot != window->slots.end() && slot->second)
-        if (const res::IconResource* icon = plat::IconData(reinterpret_cast<HICON>(slot->second))) return icon;
-    if (window->text.empty()) return nullptr;
+    if (!window || !IsIconStatic(*window))
+        return nullptr;
+    if (auto slot = window->slots.find(kStaticIconSlot);
+        slot != window->slots.end() && slot->second)
+        if (const res::IconResource* icon = plat::IconData(reinterpret_cast<HICON>(slot->second)))
+            return icon;
+    if (window->text.empty())
+        return nullptr;
     auto instance = plat::FindInstance(window->instance);
     return instance ? instance->FindIcon(window->text.c_str()) : nullptr;
 }
 
-std::string ScreenSnapshot(const ScreenWatch& watch) {
+std::string ScreenSnapshot(const ScreenWatch& watch)
+{
     JsonText out;
     out.BeginObject();
     out.Member("version", watch.Version());
@@ -276,7 +315,8 @@ std::string ScreenSnapshot(const ScreenWatch& watch) {
     out.BeginArray();
     for (HWND hwnd : plat::Windows().ZOrder()) {
         plat::Window* window = plat::FindWindowRecord(hwnd);
-        if (window && window->visible) PutTopLevel(out, *window);
+        if (window && window->visible)
+            PutTopLevel(out, *window);
     }
     out.EndArray();
     out.EndObject();

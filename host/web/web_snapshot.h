@@ -2,11 +2,11 @@
 // controls, texts (UTF-8), states and painting, plus the cursor, the focus and recent beeps.
 #pragma once
 
-#include <string>
-
 #include "module_resources.h"
 #include "web_watch.h"
 #include "windows.h"
+
+#include <string>
 
 namespace session {
 

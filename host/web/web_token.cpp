@@ -15,30 +15,38 @@ namespace {
 constexpr char kTokenFile[] = "web-token";
 constexpr std::size_t kTokenLength = 32;
 
-bool IsToken(const std::string& text) {
-    return text.size() == kTokenLength && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+bool IsToken(const std::string& text)
+{
+    return text.size() == kTokenLength &&
+           text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 // The kept token, if the file is one that only its owner, this user, could have written and
 // can read; empty otherwise.
-std::string ReadKeptToken(const std::filesystem::path& file) {
+std::string ReadKeptToken(const std::filesystem::path& file)
+{
     int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return {};
+    if (fd < 0)
+        return {};
     struct stat info {};
     std::string text(kTokenLength + 2, '\0');
     ssize_t got = -1;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0)
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        (info.st_mode & 077) == 0)
         got = ::read(fd, text.data(), text.size());
     ::close(fd);
-    if (got < 0) return {};
+    if (got < 0)
+        return {};
     text.resize(static_cast<std::size_t>(got));
-    if (!text.empty() && text.back() == '\n') text.pop_back();
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
     return IsToken(text) ? text : std::string();
 }
 
 // Writes the token whole under another name, readable by the owner only, then gives it the
 // file's name: a session that dies meanwhile leaves the previous token or the new one.
-bool KeepToken(const std::filesystem::path& file, const std::string& token, std::string& why) {
+bool KeepToken(const std::filesystem::path& file, const std::string& token, std::string& why)
+{
     const std::filesystem::path holding = file.string() + ".new";
     ::unlink(holding.c_str());
     int fd = ::open(holding.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -47,23 +55,28 @@ bool KeepToken(const std::filesystem::path& file, const std::string& token, std:
         return false;
     }
     const std::string line = token + "\n";
-    bool written = ::fchmod(fd, 0600) == 0 && ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
+    bool written = ::fchmod(fd, 0600) == 0 &&
+                   ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
                    ::fsync(fd) == 0;
-    if (!written) why = std::strerror(errno);
+    if (!written)
+        why = std::strerror(errno);
     written = ::close(fd) == 0 && written;
     if (written && ::rename(holding.c_str(), file.c_str()) != 0) {
         why = std::strerror(errno);
         written = false;
     }
-    if (!written) ::unlink(holding.c_str());
+    if (!written)
+        ::unlink(holding.c_str());
     return written;
 }
 }  // namespace
 
-std::string NewWebToken() {
+std::string NewWebToken()
+{
     std::array<std::uint8_t, 16> bytes{};
     std::ifstream random("/dev/urandom", std::ios::binary);
-    if (!random.read(reinterpret_cast<char*>(bytes.data()), bytes.size())) return {};
+    if (!random.read(reinterpret_cast<char*>(bytes.data()), bytes.size()))
+        return {};
     static constexpr char kHex[] = "0123456789abcdef";
     std::string token;
     for (std::uint8_t byte : bytes) {
@@ -73,10 +86,12 @@ std::string NewWebToken() {
     return token;
 }
 
-std::string KeptWebToken(const std::filesystem::path& machine, bool renew, std::string& warning) {
+std::string KeptWebToken(const std::filesystem::path& machine, bool renew, std::string& warning)
+{
     const std::filesystem::path file = machine / kTokenFile;
     if (!renew)
-        if (std::string kept = ReadKeptToken(file); !kept.empty()) return kept;
+        if (std::string kept = ReadKeptToken(file); !kept.empty())
+            return kept;
     std::string token = NewWebToken();
     std::string why;
     if (!token.empty() && !KeepToken(file, token, why))
@@ -85,10 +100,13 @@ std::string KeptWebToken(const std::filesystem::path& machine, bool renew, std::
     return token;
 }
 
-bool SameToken(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
+bool SameToken(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
     unsigned char difference = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    for (std::size_t i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
     return difference == 0;
 }
 

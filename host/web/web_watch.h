@@ -4,6 +4,10 @@
 // guarded by the session lock; the condition wakes the display's thread when there is news.
 #pragma once
 
+#include "kernel/session.h"
+#include "web_busy_pace.h"
+#include "web_screen_channel.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -11,10 +15,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-
-#include "kernel/session.h"
-#include "web_busy_pace.h"
-#include "web_screen_channel.h"
 
 namespace session {
 
@@ -55,8 +55,10 @@ public:
 
     // With the session lock held: waits until the version is past `seen` and no input is in
     // progress, or the session ended.
-    void WaitForNews(std::unique_lock<std::mutex>& lock, std::uint64_t seen) {
-        m_changed.wait(lock, [&] { return (m_version > seen && m_inputsInProgress == 0) || m_ended; });
+    void WaitForNews(std::unique_lock<std::mutex>& lock, std::uint64_t seen)
+    {
+        m_changed.wait(lock,
+                       [&] { return (m_version > seen && m_inputsInProgress == 0) || m_ended; });
     }
 
 private:

@@ -5,18 +5,25 @@
 namespace owl {
 
 TDialog::TDialog(TWindowsObject* parent, LPCSTR templateName)
-    : TWindowsObject(parent), m_templateName(templateName ? templateName : "") {}
+    : TWindowsObject(parent), m_templateName(templateName ? templateName : "")
+{
+}
 
-TDialog::~TDialog() {
+TDialog::~TDialog()
+{
     if (HWindow) {
         SetWindowPtr(HWindow, DWL_USER, 0);
         DestroyWindow(HWindow);
     }
 }
 
-LPCSTR TDialog::GetClassName() { return "#32770"; }
+LPCSTR TDialog::GetClassName()
+{
+    return "#32770";
+}
 
-void TDialog::GetWindowClass(WNDCLASS& wc) {
+void TDialog::GetWindowClass(WNDCLASS& wc)
+{
     wc = WNDCLASS{};
     wc.lpfnWndProc = DefDlgProc;
     wc.cbWndExtra = DLGWINDOWEXTRA;
@@ -28,16 +35,19 @@ void TDialog::GetWindowClass(WNDCLASS& wc) {
 
 // A dialog whose class is not the system's has it entered with the system first, unless a
 // class of that name is known already.
-void TDialog::RegisterWindowClass() {
+void TDialog::RegisterWindowClass()
+{
     LPCSTR name = GetClassName();
     WNDCLASS existing;
-    if (std::string(name) == "#32770" || GetClassInfo(GetInstance(), name, &existing)) return;
+    if (std::string(name) == "#32770" || GetClassInfo(GetInstance(), name, &existing))
+        return;
     WNDCLASS wc;
     GetWindowClass(wc);
     RegisterClass(&wc);
 }
 
-bool TDialog::Create() {
+bool TDialog::Create()
+{
     RegisterWindowClass();
     m_modal = false;
     HWND parent = Parent ? Parent->HWindow : nullptr;
@@ -45,7 +55,8 @@ bool TDialog::Create() {
                              reinterpret_cast<LPARAM>(this)) != nullptr;
 }
 
-int TDialog::Execute() {
+int TDialog::Execute()
+{
     RegisterWindowClass();
     m_modal = true;
     HWND parent = Parent ? Parent->HWindow : nullptr;
@@ -54,9 +65,13 @@ int TDialog::Execute() {
     return result < 0 ? IDCANCEL : result;
 }
 
-void TDialog::SetupWindow() { BindChildren(); }
+void TDialog::SetupWindow()
+{
+    BindChildren();
+}
 
-bool TDialog::DispatchCommand(int id, RTMessage msg) {
+bool TDialog::DispatchCommand(int id, RTMessage msg)
+{
     if (id == IDOK) {
         Ok(msg);
         return true;
@@ -68,24 +83,41 @@ bool TDialog::DispatchCommand(int id, RTMessage msg) {
     return false;
 }
 
-void TDialog::Ok(RTMessage) { CloseWindow(IDOK); }
-
-void TDialog::Cancel(RTMessage) { CloseWindow(IDCANCEL); }
-
-void TDialog::CloseWindow(int result) {
-    if (result == IDOK && !CanClose()) return;
-    if (m_modal) EndDialog(HWindow, result);
-    else ShutDownWindow();
+void TDialog::Ok(RTMessage)
+{
+    CloseWindow(IDOK);
 }
 
-void TDialog::CloseWindow() { CloseWindow(IDCANCEL); }
-
-void TDialog::ShutDownWindow() {
-    if (m_modal) EndDialog(HWindow, IDCANCEL);
-    else TWindowsObject::ShutDownWindow();
+void TDialog::Cancel(RTMessage)
+{
+    CloseWindow(IDCANCEL);
 }
 
-BOOL TDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+void TDialog::CloseWindow(int result)
+{
+    if (result == IDOK && !CanClose())
+        return;
+    if (m_modal)
+        EndDialog(HWindow, result);
+    else
+        ShutDownWindow();
+}
+
+void TDialog::CloseWindow()
+{
+    CloseWindow(IDCANCEL);
+}
+
+void TDialog::ShutDownWindow()
+{
+    if (m_modal)
+        EndDialog(HWindow, IDCANCEL);
+    else
+        TWindowsObject::ShutDownWindow();
+}
+
+BOOL TDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == WM_INITDIALOG) {
         auto* dialog = reinterpret_cast<TDialog*>(lParam);
         SetWindowPtr(hwnd, DWL_USER, lParam);
@@ -94,25 +126,27 @@ BOOL TDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
         return TRUE;
     }
     auto* dialog = reinterpret_cast<TDialog*>(GetWindowPtr(hwnd, DWL_USER));
-    if (!dialog) return FALSE;
+    if (!dialog)
+        return FALSE;
     TMessage msg{hwnd, message, wParam, lParam, 0};
     switch (message) {
-    case WM_COMMAND:
-        return dialog->DispatchCommand(static_cast<int>(LOWORD(wParam)), msg) ? TRUE : FALSE;
-    case WM_CLOSE:
-        dialog->CloseWindow();
-        return TRUE;
-    case WM_DESTROY: {
-        TApplication* app = dialog->GetApplication();
-        if (app && app->MainWindow == dialog) PostQuitMessage(app->Status);
-        return FALSE;
-    }
-    case WM_NCDESTROY:
-        SetWindowPtr(hwnd, DWL_USER, 0);
-        dialog->WindowDestroyed();
-        return FALSE;
-    default:
-        return FALSE;
+        case WM_COMMAND:
+            return dialog->DispatchCommand(static_cast<int>(LOWORD(wParam)), msg) ? TRUE : FALSE;
+        case WM_CLOSE:
+            dialog->CloseWindow();
+            return TRUE;
+        case WM_DESTROY: {
+            TApplication* app = dialog->GetApplication();
+            if (app && app->MainWindow == dialog)
+                PostQuitMessage(app->Status);
+            return FALSE;
+        }
+        case WM_NCDESTROY:
+            SetWindowPtr(hwnd, DWL_USER, 0);
+            dialog->WindowDestroyed();
+            return FALSE;
+        default:
+            return FALSE;
     }
 }
 

@@ -4,11 +4,11 @@
 // task never runs to answer. It waits as Windows' DDEML waits in its modal loop: requests that
 // reach its own event windows meanwhile are answered (so two programs that talk both ways
 // cannot lock each other up), everything else stays queued for its own loop.
-#include <chrono>
-
 #include "ddeml/dde_state.h"
 #include "kernel/scheduler.h"
 #include "user/window.h"
+
+#include <chrono>
 
 namespace plat::dde {
 
@@ -16,15 +16,18 @@ namespace {
 std::map<LPARAM, std::shared_ptr<Request>> g_requests;
 LPARAM g_nextRequest = 1;
 
-bool IsEventWindow(HWND hwnd) {
+bool IsEventWindow(HWND hwnd)
+{
     Window* window = FindWindowRecord(hwnd);
     return window && window->className == kEventClass;
 }
 
 // Takes the first request for one of the task's event windows off its queue and answers it.
-bool AnswerOwnRequest(Task* task) {
+bool AnswerOwnRequest(Task* task)
+{
     for (auto it = task->queue.begin(); it != task->queue.end(); ++it) {
-        if (!IsEventWindow(it->msg.hwnd)) continue;
+        if (!IsEventWindow(it->msg.hwnd))
+            continue;
         MSG msg = it->msg;
         task->queue.erase(it);
         EventWindowProc(msg.hwnd, msg.message, msg.wParam, msg.lParam);
@@ -34,9 +37,11 @@ bool AnswerOwnRequest(Task* task) {
 }
 }  // namespace
 
-std::shared_ptr<Request> PostRequest(Request request, UINT message) {
+std::shared_ptr<Request> PostRequest(Request request, UINT message)
+{
     DdeInstance* target = FindDdeInstance(request.to);
-    if (!target) return nullptr;
+    if (!target)
+        return nullptr;
     LPARAM id = g_nextRequest++;
     auto posted = std::make_shared<Request>(std::move(request));
     g_requests[id] = posted;
@@ -47,21 +52,26 @@ std::shared_ptr<Request> PostRequest(Request request, UINT message) {
     return posted;
 }
 
-std::shared_ptr<Request> TakeRequest(LPARAM id) {
+std::shared_ptr<Request> TakeRequest(LPARAM id)
+{
     auto it = g_requests.find(id);
-    if (it == g_requests.end()) return nullptr;
+    if (it == g_requests.end())
+        return nullptr;
     auto request = std::move(it->second);
     g_requests.erase(it);
     return request;
 }
 
-void Answer(Request& request, LRESULT answer) {
+void Answer(Request& request, LRESULT answer)
+{
     request.answered = true;
     request.answer = answer;
-    if (request.waiter) TheScheduler().Wake(request.waiter);
+    if (request.waiter)
+        TheScheduler().Wake(request.waiter);
 }
 
-void DropRequestsTo(DWORD instance) {
+void DropRequestsTo(DWORD instance)
+{
     for (auto it = g_requests.begin(); it != g_requests.end();) {
         if (it->second->to != instance) {
             ++it;
@@ -73,14 +83,18 @@ void DropRequestsTo(DWORD instance) {
     }
 }
 
-bool AwaitAnswer(Request& request, DWORD milliseconds) {
+bool AwaitAnswer(Request& request, DWORD milliseconds)
+{
     Task* task = CurrentTask();
-    if (!task) return request.answered;
+    if (!task)
+        return request.answered;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     request.waiter = task;
     while (!request.answered) {
-        if (AnswerOwnRequest(task)) continue;
-        if (std::chrono::steady_clock::now() >= deadline) break;
+        if (AnswerOwnRequest(task))
+            continue;
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
         TheScheduler().WaitForMessageUntil(task, deadline);
     }
     request.waiter = nullptr;

@@ -8,12 +8,12 @@
 // turn (see dde_wait.h).
 #pragma once
 
+#include "ddeml.h"
+
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "ddeml.h"
 
 namespace plat {
 struct Task;
@@ -36,8 +36,8 @@ struct DdeInstance {
     Task* task = nullptr;
     HWND eventWindow = nullptr;
     UINT lastError = DMLERR_NO_ERROR;
-    std::vector<HSZ> services;              // the names it registered as a server
-    std::map<HSZ, int> stringUses;          // string handles it created and keeps
+    std::vector<HSZ> services;      // the names it registered as a server
+    std::map<HSZ, int> stringUses;  // string handles it created and keeps
 
     bool ClientOnly() const { return (flags & APPCMD_CLIENTONLY) != 0; }
 };
@@ -63,12 +63,12 @@ struct Request {
     RequestKind kind = RequestKind::Connect;
     DWORD from = 0;
     DWORD to = 0;
-    Task* waiter = nullptr;   // the task waiting for the answer; null once it stopped waiting
+    Task* waiter = nullptr;  // the task waiting for the answer; null once it stopped waiting
     bool answered = false;
     LRESULT answer = 0;
-    HSZ service = nullptr;    // Connect
-    HSZ topic = nullptr;      // Connect
-    HCONV conversation = nullptr;  // Execute, Disconnect
+    HSZ service = nullptr;             // Connect
+    HSZ topic = nullptr;               // Connect
+    HCONV conversation = nullptr;      // Execute, Disconnect
     std::shared_ptr<DataObject> data;  // Execute
 };
 

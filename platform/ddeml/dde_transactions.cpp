@@ -1,24 +1,26 @@
 // DdeClientTransaction, and the server's side of an execute.
-#include <cstring>
-
 #include "ddeml/dde_state.h"
 #include "display/text_encoding.h"
 #include "kernel/session.h"
+
+#include <cstring>
 
 namespace plat::dde {
 
 namespace {
 // "dde execute SERVICE TOPIC BYTES "TEXT"": the bytes as the client handed them over, the text
 // up to the first zero byte.
-void RecordExecute(const Conversation& conversation, const DataObject& data) {
+void RecordExecute(const Conversation& conversation, const DataObject& data)
+{
     const char* bytes = reinterpret_cast<const char*>(data.bytes.data());
     std::string text(bytes, strnlen(bytes, data.bytes.size()));
-    Record("dde execute " + StringOf(conversation.service) + " " + StringOf(conversation.topic) + " " +
-           std::to_string(data.bytes.size()) + " " + QuoteAnsi(text));
+    Record("dde execute " + StringOf(conversation.service) + " " + StringOf(conversation.topic) +
+           " " + std::to_string(data.bytes.size()) + " " + QuoteAnsi(text));
 }
 }  // namespace
 
-void ServeExecute(HWND eventWindow, Request& request) {
+void ServeExecute(HWND eventWindow, Request& request)
+{
     DdeInstance* server = InstanceOfWindow(eventWindow);
     Conversation* conversation = FindConversation(request.conversation);
     if (!server || !server->callback || !conversation || conversation->server != server->id) {
@@ -39,21 +41,25 @@ void ServeExecute(HWND eventWindow, Request& request) {
 using namespace plat;
 using namespace plat::dde;
 
-HDDEDATA DdeClientTransaction(void* pData, DWORD cbData, HCONV hConv, HSZ, UINT, UINT wType, DWORD dwTimeout,
-                              DWORD* pdwResult) {
+HDDEDATA DdeClientTransaction(void* pData, DWORD cbData, HCONV hConv, HSZ, UINT, UINT wType,
+                              DWORD dwTimeout, DWORD* pdwResult)
+{
     // A data handle passes to DDEML with the transaction, unless its owner keeps it.
     std::shared_ptr<DataObject> data;
     if (cbData == 0xFFFFFFFF) {
         HDDEDATA handle = static_cast<HDDEDATA>(pData);
         data = FindData(handle);
-        if (data && !data->appOwned) RemoveDataHandle(handle);
+        if (data && !data->appOwned)
+            RemoveDataHandle(handle);
     } else if (pData) {
         data = std::make_shared<DataObject>();
-        data->bytes.assign(static_cast<const BYTE*>(pData), static_cast<const BYTE*>(pData) + cbData);
+        data->bytes.assign(static_cast<const BYTE*>(pData),
+                           static_cast<const BYTE*>(pData) + cbData);
     }
     Conversation* conversation = FindConversation(hConv);
     DdeInstance* client = conversation ? CallerDdeInstance(conversation->client) : nullptr;
-    if (!client) return nullptr;
+    if (!client)
+        return nullptr;
     if (wType != XTYP_EXECUTE || dwTimeout == TIMEOUT_ASYNC || !data) {
         client->lastError = DMLERR_INVALIDPARAMETER;
         return nullptr;
@@ -74,11 +80,15 @@ HDDEDATA DdeClientTransaction(void* pData, DWORD cbData, HCONV hConv, HSZ, UINT,
     bool answered = AwaitAnswer(*posted, dwTimeout);
     client = FindDdeInstance(clientId);
     if (!answered) {
-        if (client) client->lastError = DMLERR_EXECACKTIMEOUT;
+        if (client)
+            client->lastError = DMLERR_EXECACKTIMEOUT;
         return nullptr;
     }
-    if (pdwResult) *pdwResult = static_cast<DWORD>(posted->answer);
-    if (posted->answer & DDE_FACK) return reinterpret_cast<HDDEDATA>(1);
-    if (client) client->lastError = (posted->answer & DDE_FBUSY) ? DMLERR_BUSY : DMLERR_NOTPROCESSED;
+    if (pdwResult)
+        *pdwResult = static_cast<DWORD>(posted->answer);
+    if (posted->answer & DDE_FACK)
+        return reinterpret_cast<HDDEDATA>(1);
+    if (client)
+        client->lastError = (posted->answer & DDE_FBUSY) ? DMLERR_BUSY : DMLERR_NOTPROCESSED;
     return nullptr;
 }

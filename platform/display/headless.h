@@ -1,12 +1,12 @@
 // The headless display: runs a script against the session and prints the transcript.
 #pragma once
 
+#include "kernel/session.h"
+
 #include <istream>
 #include <mutex>
 #include <ostream>
 #include <string>
-
-#include "kernel/session.h"
 
 namespace plat {
 

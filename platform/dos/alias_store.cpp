@@ -25,7 +25,10 @@ namespace fs = std::filesystem;
 std::atomic<bool> g_alwaysTables{false};
 
 // A record is "ALIAS/HOST NAME": it claims ALIAS while the entry is still called HOST NAME.
-std::string RecordText(const std::string& alias, const std::string& hostName) { return alias + "/" + hostName; }
+std::string RecordText(const std::string& alias, const std::string& hostName)
+{
+    return alias + "/" + hostName;
+}
 
 std::optional<std::string> ParseRecord(std::string_view record, std::string_view hostName)
 {
@@ -39,7 +42,10 @@ std::optional<std::string> ParseRecord(std::string_view record, std::string_view
     return std::string(alias);
 }
 
-bool NoAttributesHere(int error) { return error == ENOTSUP || error == EOPNOTSUPP || error == EPERM; }
+bool NoAttributesHere(int error)
+{
+    return error == ENOTSUP || error == EOPNOTSUPP || error == EPERM;
+}
 
 bool IsLink(const fs::path& hostPath)
 {
@@ -51,10 +57,12 @@ bool IsLink(const fs::path& hostPath)
 std::map<std::string, std::string> ReadTable(const fs::path& folder)
 {
     std::map<std::string, std::string> table;
-    UniqueFd fd(::open((folder / kAliasTableName).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    UniqueFd fd(
+        ::open((folder / kAliasTableName).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
     // A table is a small regular file; anything else in its place is no table.
-    if (!fd.IsOpen() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > (16 << 20))
+    if (!fd.IsOpen() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size > (16 << 20))
         return table;
     std::string bytes;
     char chunk[8192];
@@ -160,8 +168,8 @@ std::optional<std::string> FolderAliases::Stored(const std::string& hostName, bo
     if (!isLink && !g_alwaysTables.load(std::memory_order_relaxed)) {
         char value[320];
         m_path.assign(m_folder.native()).append("/").append(hostName);
-        const auto length = ReadAttributeAt(m_folderFd, hostName.c_str(), m_path.c_str(), kDosAliasAttributeName,
-                                            value, sizeof value);
+        const auto length = ReadAttributeAt(m_folderFd, hostName.c_str(), m_path.c_str(),
+                                            kDosAliasAttributeName, value, sizeof value);
         if (length > 0)
             return ParseRecord(std::string_view(value, static_cast<std::size_t>(length)), hostName);
         if (length < 0 && !NoAttributesHere(errno) && !m_hasTable)
@@ -180,7 +188,8 @@ bool FolderAliases::Store(const std::string& hostName, bool isLink, const std::s
     if (!isLink && !g_alwaysTables.load(std::memory_order_relaxed)) {
         const auto record = RecordText(alias, hostName);
         m_path.assign(m_folder.native()).append("/").append(hostName);
-        if (::lsetxattr(m_path.c_str(), kDosAliasAttributeName, record.data(), record.size(), 0) == 0)
+        if (::lsetxattr(m_path.c_str(), kDosAliasAttributeName, record.data(), record.size(), 0) ==
+            0)
             return true;
         if (!NoAttributesHere(errno))
             return false;
@@ -219,7 +228,8 @@ void KeepAlias(const fs::path& hostPath, const std::string& alias)
     const auto folder = hostPath.parent_path();
     if (!IsLink(hostPath) && !g_alwaysTables.load(std::memory_order_relaxed)) {
         const auto record = RecordText(alias, hostName);
-        if (::lsetxattr(hostPath.c_str(), kDosAliasAttributeName, record.data(), record.size(), 0) == 0)
+        if (::lsetxattr(hostPath.c_str(), kDosAliasAttributeName, record.data(), record.size(),
+                        0) == 0)
             return;
         if (!NoAttributesHere(errno)) {
             RememberAlias(folder, hostName, alias);
@@ -260,7 +270,8 @@ void ForgetRememberedAlias(const fs::path& folder, const std::string& hostName)
 {
     auto& memory = Memory();
     std::lock_guard lock(memory.mutex);
-    if (const auto inFolder = memory.byFolder.find(folder.native()); inFolder != memory.byFolder.end())
+    if (const auto inFolder = memory.byFolder.find(folder.native());
+        inFolder != memory.byFolder.end())
         inFolder->second.erase(hostName);
 }
 
@@ -271,6 +282,9 @@ void ForgetRememberedAliases()
     memory.byFolder.clear();
 }
 
-void KeepAliasesInTables(bool always) { g_alwaysTables.store(always); }
+void KeepAliasesInTables(bool always)
+{
+    g_alwaysTables.store(always);
+}
 
 }  // namespace dos

@@ -65,7 +65,8 @@ void ForgetAlias(const std::filesystem::path& hostPath);
 // Host name -> alias, of one folder.
 using RememberedNames = std::unordered_map<std::string, std::string>;
 RememberedNames RememberedAliases(const std::filesystem::path& folder);
-void RememberAlias(const std::filesystem::path& folder, const std::string& hostName, const std::string& alias);
+void RememberAlias(const std::filesystem::path& folder, const std::string& hostName,
+                   const std::string& alias);
 void ForgetRememberedAlias(const std::filesystem::path& folder, const std::string& hostName);
 void ForgetRememberedAliases();
 

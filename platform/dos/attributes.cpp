@@ -55,10 +55,12 @@ std::optional<unsigned> StoredAttributes(const char* hostPath)
 std::optional<unsigned> StoredAttributes(int folder, const char* hostName, const char* hostPath)
 {
     char value[32] = {};
-    return ParseStored(value, ReadAttributeAt(folder, hostName, hostPath, kDosAttributeName, value, sizeof value - 1));
+    return ParseStored(value, ReadAttributeAt(folder, hostName, hostPath, kDosAttributeName, value,
+                                              sizeof value - 1));
 }
 
-unsigned AttributesOf(std::optional<unsigned> stored, std::string_view hostName, const struct stat& info)
+unsigned AttributesOf(std::optional<unsigned> stored, std::string_view hostName,
+                      const struct stat& info)
 {
     const bool isFolder = S_ISDIR(info.st_mode);
     unsigned attributes;
@@ -78,13 +80,15 @@ unsigned AttributesOf(std::optional<unsigned> stored, std::string_view hostName,
 
 }  // namespace
 
-ssize_t ReadAttributeAt(int folder, const char* hostName, const char* hostPath, const char* attribute, char* value,
-                        std::size_t size)
+ssize_t ReadAttributeAt(int folder, const char* hostName, const char* hostPath,
+                        const char* attribute, char* value, std::size_t size)
 {
     if (folder < 0 || g_noGetxattrat.load(std::memory_order_relaxed))
         return ::getxattr(hostPath, attribute, value, size);
-    XattrArguments arguments{reinterpret_cast<std::uintptr_t>(value), static_cast<std::uint32_t>(size), 0};
-    const auto length = ::syscall(SYS_getxattrat, folder, hostName, 0, attribute, &arguments, sizeof arguments);
+    XattrArguments arguments{reinterpret_cast<std::uintptr_t>(value),
+                             static_cast<std::uint32_t>(size), 0};
+    const auto length =
+        ::syscall(SYS_getxattrat, folder, hostName, 0, attribute, &arguments, sizeof arguments);
     if (length < 0 && (errno == ENOSYS || errno == EPERM)) {
         // No such call here (or a sandbox that forbids it): the whole path from now on.
         g_noGetxattrat.store(true, std::memory_order_relaxed);
@@ -103,7 +107,8 @@ unsigned ReadDosAttributes(const char* hostPath, std::string_view hostName, cons
     return AttributesOf(StoredAttributes(hostPath), hostName, info);
 }
 
-unsigned ReadDosAttributes(int folder, const std::string& hostName, const char* hostPath, const struct stat& info)
+unsigned ReadDosAttributes(int folder, const std::string& hostName, const char* hostPath,
+                           const struct stat& info)
 {
     return AttributesOf(StoredAttributes(folder, hostName.c_str(), hostPath), hostName, info);
 }
@@ -120,7 +125,8 @@ bool WriteDosAttributes(const std::filesystem::path& hostPath, unsigned attribut
 {
     char value[8];
     const int length = std::snprintf(value, sizeof value, "0x%02X", attributes & 0xFF);
-    return ::setxattr(hostPath.c_str(), kDosAttributeName, value, static_cast<std::size_t>(length), 0) == 0;
+    return ::setxattr(hostPath.c_str(), kDosAttributeName, value, static_cast<std::size_t>(length),
+                      0) == 0;
 }
 
 void MarkArchived(const std::filesystem::path& hostPath)

@@ -2,12 +2,13 @@
 // ("0x22"), the form that other tools on Linux use for the same purpose.
 #pragma once
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
-#include <sys/types.h>
 
 namespace dos {
 
@@ -19,14 +20,16 @@ constexpr const char* kDosAttributeName = "user.DOSATTRIB";
 std::optional<unsigned> ReadDosAttributes(const std::filesystem::path& hostPath);
 unsigned ReadDosAttributes(const std::filesystem::path& hostPath, const struct stat& info);
 // The same for an entry whose whole path and name are at hand.
-unsigned ReadDosAttributes(const char* hostPath, std::string_view hostName, const struct stat& info);
+unsigned ReadDosAttributes(const char* hostPath, std::string_view hostName,
+                           const struct stat& info);
 // The same for the entry hostName of the open host folder `folder`, which hostPath also names.
-unsigned ReadDosAttributes(int folder, const std::string& hostName, const char* hostPath, const struct stat& info);
+unsigned ReadDosAttributes(int folder, const std::string& hostName, const char* hostPath,
+                           const struct stat& info);
 
 // An extended attribute of the entry hostName of the open host folder `folder` (or -1), which
 // hostPath also names: getxattr's result.
-ssize_t ReadAttributeAt(int folder, const char* hostName, const char* hostPath, const char* attribute, char* value,
-                        std::size_t size);
+ssize_t ReadAttributeAt(int folder, const char* hostName, const char* hostPath,
+                        const char* attribute, char* value, std::size_t size);
 
 // Stores the attribute byte; false when the host file system keeps no extended attributes
 // (or the entry is gone).

@@ -6,7 +6,6 @@
 #include "dos/unique_fd.h"
 
 #include <fcntl.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -36,8 +35,9 @@ struct FolderStamp {
 
     bool operator==(const FolderStamp& other) const
     {
-        return device == other.device && inode == other.inode && size == other.size && links == other.links &&
-               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+        return device == other.device && inode == other.inode && size == other.size &&
+               links == other.links && modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec &&
                changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
     }
 };
@@ -47,10 +47,14 @@ std::optional<FolderStamp> StampOf(const std::filesystem::path& hostFolder)
     struct stat info {};
     if (::stat(hostFolder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         return std::nullopt;
-    return FolderStamp{info.st_dev, info.st_ino, info.st_size, info.st_nlink, info.st_mtim, info.st_ctim};
+    return FolderStamp{info.st_dev,   info.st_ino,  info.st_size,
+                       info.st_nlink, info.st_mtim, info.st_ctim};
 }
 
-long long Nanoseconds(const timespec& time) { return static_cast<long long>(time.tv_sec) * 1'000'000'000 + time.tv_nsec; }
+long long Nanoseconds(const timespec& time)
+{
+    return static_cast<long long>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
 
 // A change made in the same clock tick as the listing, just after it, would leave the
 // folder's times as they were. Git calls such an entry racy; like git, a listing is only
@@ -81,18 +85,21 @@ struct HostEntries {
 // What the DOS listing shows of a folder: files and folders, and links to them that stay on
 // the drive. A FIFO, socket or device is nothing a DOS program could meet (opening one could
 // block the session for ever), and the folder's alias table is the platform's own.
-HostEntries ReadHostEntries(const std::filesystem::path& hostFolder, ReadListing& result, bool& hasTable)
+HostEntries ReadHostEntries(const std::filesystem::path& hostFolder, ReadListing& result,
+                            bool& hasTable)
 {
     HostEntries host;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(hostFolder, error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(hostFolder, error), end; !error && it != end;
+         it.increment(error)) {
         auto name = it->path().filename().string();
         if (name == kAliasTableName) {
             hasTable = true;
             continue;
         }
         // A table being written: ".dosalias.XXXXXX".
-        if (name.size() == kAliasTableName.size() + 7 && name.starts_with(kAliasTableName) && name[kAliasTableName.size()] == '.')
+        if (name.size() == kAliasTableName.size() + 7 && name.starts_with(kAliasTableName) &&
+            name[kAliasTableName.size()] == '.')
             continue;
         std::error_code typeError;
         auto type = it->symlink_status(typeError).type();
@@ -104,7 +111,8 @@ HostEntries ReadHostEntries(const std::filesystem::path& hostFolder, ReadListing
                 continue;
             type = it->status(typeError).type();
         }
-        if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::directory)
+        if (type != std::filesystem::file_type::regular &&
+            type != std::filesystem::file_type::directory)
             continue;
         if (isLink)
             host.links.insert(name);
@@ -226,7 +234,8 @@ ReadListing ReadDosDirectory(const std::filesystem::path& hostFolder, const List
     std::vector<bool> aliased(count, false);
     for (std::size_t i = 0; i < count; ++i) {
         if (holds[i]) {
-            aliased[i] = !hasOwnName[i] || (contested[i] && *CanonicalShortName(names[i]) != claims[i]->dosName);
+            aliased[i] = !hasOwnName[i] ||
+                         (contested[i] && *CanonicalShortName(names[i]) != claims[i]->dosName);
             continue;
         }
         claims[i] = Claim{aliases.Assign(names[i]), ClaimTier::Own};
@@ -256,7 +265,9 @@ ReadListing ReadDosDirectory(const std::filesystem::path& hostFolder, const List
     for (std::size_t i = 0; i < count; ++i)
         entries.push_back({std::move(claims[i]->dosName), std::move(names[i])});
     // A folder of upper-case 8.3 names is in DOS order already, being in host order.
-    const auto byDosName = [](const DosDirectoryEntry& a, const DosDirectoryEntry& b) { return a.dosName < b.dosName; };
+    const auto byDosName = [](const DosDirectoryEntry& a, const DosDirectoryEntry& b) {
+        return a.dosName < b.dosName;
+    };
     if (!std::is_sorted(entries.begin(), entries.end(), byDosName))
         std::sort(entries.begin(), entries.end(), byDosName);
     return result;
@@ -292,7 +303,8 @@ public:
         // Where a link leads can change without its folder changing: such folders are never
         // given again, nor are those that may have changed in the tick of the listing. They
         // are kept all the same, for the names their entries had.
-        const bool current = !read.hasLinks && !IsRacy(*stamp, listedAt) && StampOf(hostFolder) == stamp;
+        const bool current =
+            !read.hasLinks && !IsRacy(*stamp, listedAt) && StampOf(hostFolder) == stamp;
         std::lock_guard lock(m_mutex);
         if (auto found = m_entries.find(hostFolder.native()); found != m_entries.end()) {
             found->second.stamp = *stamp;
@@ -369,8 +381,9 @@ namespace {
 
 const DosDirectoryEntry* Lookup(const Listing& listing, std::string_view dosName)
 {
-    const auto found = std::lower_bound(listing.begin(), listing.end(), dosName,
-                                        [](const DosDirectoryEntry& entry, std::string_view name) { return entry.dosName < name; });
+    const auto found = std::lower_bound(
+        listing.begin(), listing.end(), dosName,
+        [](const DosDirectoryEntry& entry, std::string_view name) { return entry.dosName < name; });
     return found == listing.end() || found->dosName != dosName ? nullptr : &*found;
 }
 
@@ -381,13 +394,15 @@ bool StillListed(const std::filesystem::path& hostPath)
     if (::lstat(hostPath.c_str(), &info) != 0)
         return false;
     if (S_ISLNK(info.st_mode))
-        return StaysOnDrive(hostPath) && ::stat(hostPath.c_str(), &info) == 0 && (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode));
+        return StaysOnDrive(hostPath) && ::stat(hostPath.c_str(), &info) == 0 &&
+               (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode));
     return S_ISREG(info.st_mode) || S_ISDIR(info.st_mode);
 }
 
 }  // namespace
 
-std::optional<std::filesystem::path> FindHostEntry(const std::filesystem::path& hostFolder, std::string_view dosName)
+std::optional<std::filesystem::path> FindHostEntry(const std::filesystem::path& hostFolder,
+                                                   std::string_view dosName)
 {
     // An entry of the folder's last listing that still has its host name keeps its DOS name
     // in every listing after it (nothing outranks the name it had), so a folder that changed

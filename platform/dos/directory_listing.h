@@ -30,6 +30,7 @@ std::vector<DosDirectoryEntry> ListDosDirectory(const std::filesystem::path& hos
 void ForgetKeptListings();
 
 // The host entry of a folder that a canonical DOS name denotes, if any.
-std::optional<std::filesystem::path> FindHostEntry(const std::filesystem::path& hostFolder, std::string_view dosName);
+std::optional<std::filesystem::path> FindHostEntry(const std::filesystem::path& hostFolder,
+                                                   std::string_view dosName);
 
 }  // namespace dos

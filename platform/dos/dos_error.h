@@ -19,12 +19,16 @@ enum class DosError : unsigned {
 constexpr DosError ToDosError(PathError error)
 {
     switch (error) {
-    case PathError::None: return DosError::None;
-    case PathError::NotFound: return DosError::FileNotFound;
-    case PathError::DriveNotMapped: return DosError::InvalidDrive;
-    case PathError::InvalidName:
-    case PathError::TooLong:
-    case PathError::PathNotFound: return DosError::PathNotFound;
+        case PathError::None:
+            return DosError::None;
+        case PathError::NotFound:
+            return DosError::FileNotFound;
+        case PathError::DriveNotMapped:
+            return DosError::InvalidDrive;
+        case PathError::InvalidName:
+        case PathError::TooLong:
+        case PathError::PathNotFound:
+            return DosError::PathNotFound;
     }
     return DosError::PathNotFound;
 }

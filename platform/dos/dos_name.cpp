@@ -23,9 +23,15 @@ bool IsNameCharacter(char c)
     return std::isalnum(byte) != 0 || kPunctuation.find(c) != std::string_view::npos;
 }
 
-bool IsWildcard(char c) { return c == '*' || c == '?'; }
+bool IsWildcard(char c)
+{
+    return c == '*' || c == '?';
+}
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char Upper(char c)
+{
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
 std::string UpperCopy(std::string_view text)
 {
@@ -59,7 +65,8 @@ std::array<char, 11> SpreadName(std::string_view name)
     }
     const auto dot = name.find('.');
     const auto base = name.substr(0, dot);
-    const auto extension = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+    const auto extension =
+        dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
     auto fill = [&spread](std::string_view part, std::size_t offset, std::size_t width) {
         for (std::size_t i = 0; i < width && i < part.size(); ++i) {
             if (part[i] == '*') {
@@ -85,7 +92,8 @@ std::optional<std::string> CanonicalShortName(std::string_view component, Wildca
         component.remove_suffix(1);
     const auto dot = component.find('.');
     const auto base = component.substr(0, dot);
-    const auto extension = dot == std::string_view::npos ? std::string_view{} : component.substr(dot + 1);
+    const auto extension =
+        dot == std::string_view::npos ? std::string_view{} : component.substr(dot + 1);
     if (base.empty() || base.size() > kNameLength || extension.size() > kExtensionLength)
         return std::nullopt;
     if (dot != std::string_view::npos && extension.empty())
@@ -114,7 +122,8 @@ AliasParts SplitForAlias(std::string_view hostName)
     // Leading dots belong to no extension (".profile" is PROFIL~1); the last dot after them
     // starts the extension.
     const auto firstNonDot = hostName.find_first_not_of('.');
-    std::string_view stem = firstNonDot == std::string_view::npos ? std::string_view{} : hostName.substr(firstNonDot);
+    std::string_view stem =
+        firstNonDot == std::string_view::npos ? std::string_view{} : hostName.substr(firstNonDot);
     std::string_view extension;
     if (const auto dot = stem.rfind('.'); dot != std::string_view::npos) {
         extension = stem.substr(dot + 1);
@@ -158,7 +167,10 @@ std::string MakeShortAlias(std::string_view hostName, const std::set<std::string
     }
 }
 
-bool AliasAssigner::Take(const std::string& dosName) { return m_taken.insert(dosName).second; }
+bool AliasAssigner::Take(const std::string& dosName)
+{
+    return m_taken.insert(dosName).second;
+}
 
 std::string AliasAssigner::Assign(std::string_view hostName)
 {

@@ -16,7 +16,8 @@ enum class Wildcards { Refused, Allowed };
 // The canonical (upper-case) form of one path component given by a program: a name of one
 // to eight characters, optionally a dot and up to three more. A trailing dot names the same
 // file as the name without it ("FOO." is FOO), as DOS has it. Empty when the name is invalid.
-std::optional<std::string> CanonicalShortName(std::string_view component, Wildcards wildcards = Wildcards::Refused);
+std::optional<std::string> CanonicalShortName(std::string_view component,
+                                              Wildcards wildcards = Wildcards::Refused);
 
 // True when a host file name is already a DOS name as it stands (apart from case), so that
 // the directory search can give it back upper-cased rather than under an alias.

@@ -29,8 +29,8 @@ std::vector<std::string_view> SplitComponents(std::string_view text)
 }
 
 // Applies the parts of a path to the components it starts from.
-bool ApplyParts(const std::vector<std::string_view>& parts, Wildcards lastComponent, std::vector<std::string>& components,
-                PathError* error)
+bool ApplyParts(const std::vector<std::string_view>& parts, Wildcards lastComponent,
+                std::vector<std::string>& components, PathError* error)
 {
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const auto part = parts[i];
@@ -73,8 +73,9 @@ DosPath DosPath::Parent() const
     return parent;
 }
 
-std::optional<DosPath> ParseDosPath(const Machine& machine, const TaskContext& context, std::string_view path,
-                                    Wildcards lastComponent, PathError* error)
+std::optional<DosPath> ParseDosPath(const Machine& machine, const TaskContext& context,
+                                    std::string_view path, Wildcards lastComponent,
+                                    PathError* error)
 {
     if (error)
         *error = PathError::None;

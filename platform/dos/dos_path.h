@@ -33,22 +33,27 @@ struct DosPath {
 };
 
 // Wildcards are allowed only in the last component (the directory search's pattern).
-std::optional<DosPath> ParseDosPath(const Machine& machine, const TaskContext& context, std::string_view path,
-                                    Wildcards lastComponent = Wildcards::Refused, PathError* error = nullptr);
+std::optional<DosPath> ParseDosPath(const Machine& machine, const TaskContext& context,
+                                    std::string_view path,
+                                    Wildcards lastComponent = Wildcards::Refused,
+                                    PathError* error = nullptr);
 
 }  // namespace dos
 
 namespace dos {
 
 // The host path of an existing entry.
-std::optional<std::filesystem::path> HostPathOf(const Machine& machine, const DosPath& path, PathError* error = nullptr);
+std::optional<std::filesystem::path> HostPathOf(const Machine& machine, const DosPath& path,
+                                                PathError* error = nullptr);
 // The host path at which the entry would be created (or the existing entry's).
 std::optional<std::filesystem::path> HostPathForCreate(const Machine& machine, const DosPath& path,
                                                        PathError* error = nullptr);
 
 // The same for a path as a program gives it, on the current machine and the calling task's
 // context, with the parsed form in *parsed.
-std::optional<std::filesystem::path> ResolveExisting(const std::string& dosPath, DosPath* parsed, PathError* error);
-std::optional<std::filesystem::path> ResolveForCreate(const std::string& dosPath, DosPath* parsed, PathError* error);
+std::optional<std::filesystem::path> ResolveExisting(const std::string& dosPath, DosPath* parsed,
+                                                     PathError* error);
+std::optional<std::filesystem::path> ResolveForCreate(const std::string& dosPath, DosPath* parsed,
+                                                      PathError* error);
 
 }  // namespace dos

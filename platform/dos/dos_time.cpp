@@ -40,9 +40,11 @@ DosDateTime PackDosDateTime(std::time_t hostTime)
         return {static_cast<unsigned short>((127 << 9) | (12 << 5) | 31),
                 static_cast<unsigned short>((23 << 11) | (59 << 5) | 29)};
     DosDateTime packed;
-    packed.date = static_cast<unsigned short>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+    packed.date = static_cast<unsigned short>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) |
+                                              local.tm_mday);
     // A leap second (tm_sec 60) still fits the field once halved.
-    packed.time = static_cast<unsigned short>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+    packed.time = static_cast<unsigned short>((local.tm_hour << 11) | (local.tm_min << 5) |
+                                              (local.tm_sec / 2));
     return packed;
 }
 

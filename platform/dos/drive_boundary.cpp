@@ -85,7 +85,8 @@ int OpenWithoutLinks(int rootFd, const fs::path& relative, int flags, mode_t mod
     if (parts.empty())
         return ::openat(folder.Get(), ".", flags | O_CLOEXEC, mode);
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-        UniqueFd next(::openat(folder.Get(), parts[i].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        UniqueFd next(::openat(folder.Get(), parts[i].c_str(),
+                               O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!next.IsOpen()) {
             if (IsLink(folder.Get(), parts[i].c_str()))
                 errno = ELOOP;
@@ -109,7 +110,10 @@ int OpenWithoutLinks(int rootFd, const fs::path& relative, int flags, mode_t mod
 
 }  // namespace
 
-void ResolveWithoutOpenat2(bool without) { g_withoutOpenat2.store(without); }
+void ResolveWithoutOpenat2(bool without)
+{
+    g_withoutOpenat2.store(without);
+}
 
 UniqueFd OpenBeneath(const fs::path& root, const fs::path& relative, int flags, mode_t mode)
 {
@@ -117,7 +121,8 @@ UniqueFd OpenBeneath(const fs::path& root, const fs::path& relative, int flags, 
     if (!rootFd.IsOpen())
         return UniqueFd();
     const fs::path path = relative.empty() ? fs::path(".") : relative;
-    int fd = g_withoutOpenat2.load() ? kNoOpenat2 : OpenWithOpenat2(rootFd.Get(), path, flags, mode);
+    int fd =
+        g_withoutOpenat2.load() ? kNoOpenat2 : OpenWithOpenat2(rootFd.Get(), path, flags, mode);
     if (fd == kNoOpenat2)
         fd = OpenWithoutLinks(rootFd.Get(), path, flags, mode);
     if (fd < 0) {
@@ -156,6 +161,9 @@ UniqueFd OpenOnDrive(const fs::path& hostPath, int flags, mode_t mode)
     return OpenBeneath(root, hostPath.lexically_relative(root), flags, mode);
 }
 
-bool StaysOnDrive(const fs::path& hostPath) { return OpenOnDrive(hostPath, O_PATH).IsOpen(); }
+bool StaysOnDrive(const fs::path& hostPath)
+{
+    return OpenOnDrive(hostPath, O_PATH).IsOpen();
+}
 
 }  // namespace dos

@@ -16,8 +16,8 @@ namespace dos {
 
 // open(2) of `relative` beneath the folder `root`, with every component resolved inside it.
 // Not open, with errno set, when it cannot be: EXDEV or ELOOP for a link that leads out.
-UniqueFd OpenBeneath(const std::filesystem::path& root, const std::filesystem::path& relative, int flags,
-                     mode_t mode = 0);
+UniqueFd OpenBeneath(const std::filesystem::path& root, const std::filesystem::path& relative,
+                     int flags, mode_t mode = 0);
 
 // The same for a host path of a drive of the current machine, beneath the folder of the drive
 // that holds it (a path on no drive is held by its own folder).

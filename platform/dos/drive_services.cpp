@@ -43,7 +43,8 @@ int chdir(const char* path)
     std::string directory;
     for (const auto& component : parsed.components)
         directory += "\\" + component;
-    CurrentTaskContext().currentDirectory[static_cast<std::size_t>(parsed.drive)] = std::move(directory);
+    CurrentTaskContext().currentDirectory[static_cast<std::size_t>(parsed.drive)] =
+        std::move(directory);
     return 0;
 }
 
@@ -64,7 +65,8 @@ char* getcwd(char* buffer, int size)
 void _dos_setdrive(unsigned drive, unsigned* count)
 {
     const Machine* machine = CurrentMachine();
-    if (machine && drive >= 1 && drive <= 26 && machine->IsMapped(static_cast<char>('A' + drive - 1)))
+    if (machine && drive >= 1 && drive <= 26 &&
+        machine->IsMapped(static_cast<char>('A' + drive - 1)))
         CurrentTaskContext().currentDrive = static_cast<int>(drive);
     if (count)
         *count = machine ? static_cast<unsigned>(machine->MappedDriveCount()) : 0;

@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
@@ -132,7 +132,8 @@ bool InjectFailuresFromText(const std::string& text, std::string* error)
     while (!rest.empty()) {
         const auto semicolon = rest.find(';');
         const auto item = Trim(rest.substr(0, semicolon));
-        rest = semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
+        rest =
+            semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
         if (item.empty())
             continue;
         const auto colon = item.find(':');
@@ -149,8 +150,9 @@ bool InjectFailuresFromText(const std::string& text, std::string* error)
             crashAt = std::stoi(std::string(count));
             continue;
         }
-        const auto known = std::find_if(std::begin(kOperationNames), std::end(kOperationNames),
-                                        [&](const OperationName& entry) { return entry.name == name; });
+        const auto known =
+            std::find_if(std::begin(kOperationNames), std::end(kOperationNames),
+                         [&](const OperationName& entry) { return entry.name == name; });
         if (known == std::end(kOperationNames))
             return Fail(error, "unknown operation \"" + std::string(name) + "\"");
         auto path = Trim(item.substr(colon + 1));
@@ -179,7 +181,10 @@ bool InjectFailuresFromText(const std::string& text, std::string* error)
     return true;
 }
 
-void SetWriteGate(WriteGate gate) { g_writeGate.store(gate); }
+void SetWriteGate(WriteGate gate)
+{
+    g_writeGate.store(gate);
+}
 
 bool ShouldFail(FileOperation operation, const std::string& dosPath)
 {
@@ -214,7 +219,10 @@ void ArmCrash(int nth)
     g_crashAt = std::max(nth, 1);
 }
 
-void SetCrashHook(CrashHook hook) { g_crashHook = hook; }
+void SetCrashHook(CrashHook hook)
+{
+    g_crashHook = hook;
+}
 
 void CountDiskOperation(FileOperation operation, const std::string& dosPath)
 {

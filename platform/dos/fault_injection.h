@@ -13,7 +13,16 @@
 
 namespace dos {
 
-enum class FileOperation { OpenRead, OpenWrite, Write, Rename, Remove, MakeDirectory, Copy, Commit };
+enum class FileOperation {
+    OpenRead,
+    OpenWrite,
+    Write,
+    Rename,
+    Remove,
+    MakeDirectory,
+    Copy,
+    Commit
+};
 
 void InjectFailure(FileOperation operation, const std::string& dosPath, int nth = 1);
 void InjectSlowness(FileOperation operation, const std::string& dosPath);

@@ -26,10 +26,19 @@ std::string JournalFolder()
 {
     return std::string(1, outside::IsOutsideDrive('C') ? outside::kOwnDriveLetter : 'C') + ":\\";
 }
-std::string JournalName(int n) { return JournalFolder() + "REPLACE" + std::to_string(n) + ".JRN"; }
-std::string JournalHoldingName(int n) { return JournalFolder() + "REPLACE" + std::to_string(n) + ".JR$"; }
+std::string JournalName(int n)
+{
+    return JournalFolder() + "REPLACE" + std::to_string(n) + ".JRN";
+}
+std::string JournalHoldingName(int n)
+{
+    return JournalFolder() + "REPLACE" + std::to_string(n) + ".JR$";
+}
 
-bool Exists(const std::string& path) { return access(path.c_str(), 0) == 0; }
+bool Exists(const std::string& path)
+{
+    return access(path.c_str(), 0) == 0;
+}
 
 // The journals of sets that are still being written in this session: no recovery touches them.
 std::mutex g_liveMutex;
@@ -241,7 +250,8 @@ bool FileReplacement::WriteJournal(const char* state)
         return false;
     bool written = fprintf(file, "%s\n", state) >= 0;
     for (std::size_t i = 0; i < m_targets.size(); ++i)
-        written = written && fprintf(file, "%s\n%s\n", m_holdings[i].c_str(), m_targets[i].c_str()) >= 0;
+        written =
+            written && fprintf(file, "%s\n%s\n", m_holdings[i].c_str(), m_targets[i].c_str()) >= 0;
     written = written && fflush(file) == 0 && _commit(fileno(file)) == 0;
     written = fclose(file) == 0 && written;
     if (written) {

@@ -1,8 +1,8 @@
 // access, _dos_getfileattr, rename, _rename_over, remove, mkdir, rmdir: the run-time
 // library's calls on named files.
-#include "dos/dos_api.h"
 #include "dos/alias_store.h"
 #include "dos/attributes.h"
+#include "dos/dos_api.h"
 #include "dos/dos_error.h"
 #include "dos/dos_path.h"
 #include "dos/drive_boundary.h"
@@ -34,7 +34,8 @@ EntryKind KindOf(const std::filesystem::path& hostPath)
 
 bool IsCurrentDirectoryOfTask(const DosPath& path)
 {
-    const auto& current = CurrentTaskContext().currentDirectory[static_cast<std::size_t>(path.drive)];
+    const auto& current =
+        CurrentTaskContext().currentDirectory[static_cast<std::size_t>(path.drive)];
     std::string directory;
     for (const auto& component : path.components)
         directory += "\\" + component;
@@ -68,8 +69,8 @@ bool TakenOffDrive(const char* path)
 // The entry at `from`, DOS name fromName, now is `to`, DOS name toName: the alias of its old
 // name is free, and a host name that is not the DOS name it was given (a long name that came
 // back, see name_tunnel.h) keeps that DOS name as its alias.
-void MovedAlias(const std::filesystem::path& from, const std::string& fromName, const std::filesystem::path& to,
-                const std::string& toName)
+void MovedAlias(const std::filesystem::path& from, const std::string& fromName,
+                const std::filesystem::path& to, const std::string& toName)
 {
     NoteDeparture(from, fromName);
     ForgetAlias(from);
@@ -207,7 +208,10 @@ int remove(const char* path)
     return 0;
 }
 
-int unlink(const char* path) { return remove(path); }
+int unlink(const char* path)
+{
+    return remove(path);
+}
 
 int mkdir(const char* path)
 {
@@ -237,7 +241,8 @@ int rmdir(const char* path)
     DosPath parsed;
     const auto host = ResolveExisting(path, &parsed, nullptr);
     // DOS will not remove a root, nor the directory that the task stands in.
-    if (!host || parsed.IsRoot() || KindOf(*host) != EntryKind::Folder || IsCurrentDirectoryOfTask(parsed))
+    if (!host || parsed.IsRoot() || KindOf(*host) != EntryKind::Folder ||
+        IsCurrentDirectoryOfTask(parsed))
         return -1;
     if (::rmdir(host->c_str()) != 0)
         return -1;

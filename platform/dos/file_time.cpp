@@ -35,7 +35,8 @@ unsigned _dos_setftime(int handle, unsigned date, unsigned time)
     if (handle < 0 || ::futimens(handle, times) != 0)
         return static_cast<unsigned>(DosError::InvalidHandle);
     if (stream)
-        stream->fixedTime = DosDateTime{static_cast<unsigned short>(date), static_cast<unsigned short>(time)};
+        stream->fixedTime =
+            DosDateTime{static_cast<unsigned short>(date), static_cast<unsigned short>(time)};
     return 0;
 }
 

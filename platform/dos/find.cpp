@@ -1,13 +1,14 @@
 // _dos_findfirst and _dos_findnext. DOS keeps a search's state in the caller's find_t; here
 // the reserved bytes hold a handle to a table entry, freed when the search runs out.
-#include "dos/dos_api.h"
+#include "dos/find.h"
+
+#include "dos/attributes.h"
 #include "dos/directory_listing.h"
+#include "dos/dos_api.h"
 #include "dos/dos_error.h"
 #include "dos/dos_path.h"
 #include "dos/dos_time.h"
-#include "dos/find.h"
 #include "dos/service_hook.h"
-#include "dos/attributes.h"
 #include "dos/unique_fd.h"
 
 #include <fcntl.h>
@@ -80,14 +81,17 @@ bool Advance(Search& search, find_t& entry)
         search.hostPath.assign(search.hostFolder).append("/").append(candidate.hostName);
         struct stat info {};
         // The host entry may have gone since the search began: DOS would not see it either.
-        const int found = search.folder.IsOpen() ? ::fstatat(search.folder.Get(), candidate.hostName.c_str(), &info, 0)
-                                                 : ::stat(search.hostPath.c_str(), &info);
+        const int found = search.folder.IsOpen()
+                              ? ::fstatat(search.folder.Get(), candidate.hostName.c_str(), &info, 0)
+                              : ::stat(search.hostPath.c_str(), &info);
         // Nor would it see an entry that has become a FIFO, socket or device since.
         if (found != 0 || (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)))
             continue;
-        unsigned attributes = search.folder.IsOpen()
-                                  ? ReadDosAttributes(search.folder.Get(), candidate.hostName, search.hostPath.c_str(), info)
-                                  : ReadDosAttributes(search.hostPath.c_str(), candidate.hostName, info);
+        unsigned attributes =
+            search.folder.IsOpen()
+                ? ReadDosAttributes(search.folder.Get(), candidate.hostName,
+                                    search.hostPath.c_str(), info)
+                : ReadDosAttributes(search.hostPath.c_str(), candidate.hostName, info);
         if (candidate.dosName == "." || candidate.dosName == "..")
             attributes = _A_SUBDIR;
         if (!AttributesWanted(attributes, search.attributes))
@@ -98,7 +102,8 @@ bool Advance(Search& search, find_t& entry)
         entry.wr_time = stamp.time;
         entry.size = S_ISDIR(info.st_mode) ? 0 : static_cast<long>(info.st_size);
         std::memset(entry.name, 0, sizeof entry.name);
-        std::memcpy(entry.name, candidate.dosName.data(), std::min(candidate.dosName.size(), sizeof entry.name - 1));
+        std::memcpy(entry.name, candidate.dosName.data(),
+                    std::min(candidate.dosName.size(), sizeof entry.name - 1));
         return true;
     }
     return false;
@@ -139,7 +144,8 @@ unsigned _dos_findfirst(const char* pattern, unsigned attrib, find_t* entry)
     if (!machine)
         return static_cast<unsigned>(DosError::PathNotFound);
     PathError pathError = PathError::None;
-    const auto path = ParseDosPath(*machine, CurrentTaskContext(), pattern, Wildcards::Allowed, &pathError);
+    const auto path =
+        ParseDosPath(*machine, CurrentTaskContext(), pattern, Wildcards::Allowed, &pathError);
     if (!path)
         return static_cast<unsigned>(ToDosError(pathError));
     // "C:\VARNOCK\" gives no name to look for; the root has no entry of its own.

@@ -1,8 +1,8 @@
 #include "dos/host_file.h"
 
-#include "dos/dos_api.h"
 #include "dos/alias_store.h"
 #include "dos/attributes.h"
+#include "dos/dos_api.h"
 #include "dos/dos_path.h"
 #include "dos/drive_boundary.h"
 #include "dos/fault_injection.h"
@@ -23,24 +23,34 @@ std::optional<OpenedFile> Fail(DosError* error, DosError reason)
     return std::nullopt;
 }
 
-bool Writes(OpenMode mode) { return mode != OpenMode::ReadExisting; }
+bool Writes(OpenMode mode)
+{
+    return mode != OpenMode::ReadExisting;
+}
 
 bool MayCreate(OpenMode mode)
 {
-    return mode == OpenMode::CreateTruncate || mode == OpenMode::ReadWriteCreateTruncate || mode == OpenMode::Append ||
-           mode == OpenMode::ReadAppend;
+    return mode == OpenMode::CreateTruncate || mode == OpenMode::ReadWriteCreateTruncate ||
+           mode == OpenMode::Append || mode == OpenMode::ReadAppend;
 }
 
 int HostFlags(OpenMode mode)
 {
     switch (mode) {
-    case OpenMode::ReadExisting: return O_RDONLY;
-    case OpenMode::ReadWriteExisting: return O_RDWR;
-    case OpenMode::WriteExisting: return O_WRONLY;
-    case OpenMode::CreateTruncate: return O_WRONLY | O_CREAT | O_TRUNC;
-    case OpenMode::ReadWriteCreateTruncate: return O_RDWR | O_CREAT | O_TRUNC;
-    case OpenMode::Append: return O_WRONLY | O_CREAT | O_APPEND;
-    case OpenMode::ReadAppend: return O_RDWR | O_CREAT | O_APPEND;
+        case OpenMode::ReadExisting:
+            return O_RDONLY;
+        case OpenMode::ReadWriteExisting:
+            return O_RDWR;
+        case OpenMode::WriteExisting:
+            return O_WRONLY;
+        case OpenMode::CreateTruncate:
+            return O_WRONLY | O_CREAT | O_TRUNC;
+        case OpenMode::ReadWriteCreateTruncate:
+            return O_RDWR | O_CREAT | O_TRUNC;
+        case OpenMode::Append:
+            return O_WRONLY | O_CREAT | O_APPEND;
+        case OpenMode::ReadAppend:
+            return O_RDWR | O_CREAT | O_APPEND;
     }
     return O_RDONLY;
 }
@@ -48,9 +58,12 @@ int HostFlags(OpenMode mode)
 DosError FromErrno(int error)
 {
     switch (error) {
-    case ENOENT: return DosError::FileNotFound;
-    case ENOTDIR: return DosError::PathNotFound;
-    default: return DosError::AccessDenied;
+        case ENOENT:
+            return DosError::FileNotFound;
+        case ENOTDIR:
+            return DosError::PathNotFound;
+        default:
+            return DosError::AccessDenied;
     }
 }
 

@@ -28,7 +28,8 @@ struct OpenedFile {
     std::filesystem::path hostPath;
 };
 
-std::optional<OpenedFile> OpenDosFile(const std::string& dosPath, OpenMode mode, DosError* error = nullptr);
+std::optional<OpenedFile> OpenDosFile(const std::string& dosPath, OpenMode mode,
+                                      DosError* error = nullptr);
 
 // True when the DOS attributes of the host entry forbid writing or removing it.
 bool IsReadOnly(const std::filesystem::path& hostPath);

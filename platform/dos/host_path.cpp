@@ -23,7 +23,8 @@ std::optional<std::filesystem::path> Fail(PathError* error, PathError reason)
 }
 
 // The host folder that holds the path's last component.
-std::optional<std::filesystem::path> HostFolderOf(const Machine& machine, const DosPath& path, PathError* error)
+std::optional<std::filesystem::path> HostFolderOf(const Machine& machine, const DosPath& path,
+                                                  PathError* error)
 {
     auto folder = machine.DriveRoot(path.DriveLetter());
     if (!folder)
@@ -38,8 +39,8 @@ std::optional<std::filesystem::path> HostFolderOf(const Machine& machine, const 
 }
 
 template <typename Resolve>
-std::optional<std::filesystem::path> ResolveGiven(const std::string& dosPath, DosPath* parsed, PathError* error,
-                                                  Resolve resolve)
+std::optional<std::filesystem::path> ResolveGiven(const std::string& dosPath, DosPath* parsed,
+                                                  PathError* error, Resolve resolve)
 {
     if (error)
         *error = PathError::None;
@@ -57,7 +58,8 @@ std::optional<std::filesystem::path> ResolveGiven(const std::string& dosPath, Do
 
 }  // namespace
 
-std::optional<std::filesystem::path> HostPathOf(const Machine& machine, const DosPath& path, PathError* error)
+std::optional<std::filesystem::path> HostPathOf(const Machine& machine, const DosPath& path,
+                                                PathError* error)
 {
     if (error)
         *error = PathError::None;
@@ -81,7 +83,8 @@ std::optional<std::filesystem::path> HostPathOf(const Machine& machine, const Do
     return entry;
 }
 
-std::optional<std::filesystem::path> HostPathForCreate(const Machine& machine, const DosPath& path, PathError* error)
+std::optional<std::filesystem::path> HostPathForCreate(const Machine& machine, const DosPath& path,
+                                                       PathError* error)
 {
     if (error)
         *error = PathError::None;
@@ -99,15 +102,21 @@ std::optional<std::filesystem::path> HostPathForCreate(const Machine& machine, c
     return *folder / path.components.back();
 }
 
-std::optional<std::filesystem::path> ResolveExisting(const std::string& dosPath, DosPath* parsed, PathError* error)
+std::optional<std::filesystem::path> ResolveExisting(const std::string& dosPath, DosPath* parsed,
+                                                     PathError* error)
 {
-    return ResolveGiven(dosPath, parsed, error, [](const Machine& m, const DosPath& p, PathError* e) { return HostPathOf(m, p, e); });
+    return ResolveGiven(
+        dosPath, parsed, error,
+        [](const Machine& m, const DosPath& p, PathError* e) { return HostPathOf(m, p, e); });
 }
 
-std::optional<std::filesystem::path> ResolveForCreate(const std::string& dosPath, DosPath* parsed, PathError* error)
+std::optional<std::filesystem::path> ResolveForCreate(const std::string& dosPath, DosPath* parsed,
+                                                      PathError* error)
 {
     return ResolveGiven(dosPath, parsed, error,
-                        [](const Machine& m, const DosPath& p, PathError* e) { return HostPathForCreate(m, p, e); });
+                        [](const Machine& m, const DosPath& p, PathError* e) {
+                            return HostPathForCreate(m, p, e);
+                        });
 }
 
 std::optional<std::filesystem::path> ResolveExisting(const std::string& dosPath, PathError* error)

@@ -1,11 +1,11 @@
 #include "dos/host_sync.h"
 
+#include "dos/unique_fd.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "dos/unique_fd.h"
 
 namespace dos {
 

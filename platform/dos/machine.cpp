@@ -97,7 +97,8 @@ std::optional<Machine> Machine::Open(const std::filesystem::path& dir, std::stri
             continue;
         if (text.front() == '[') {
             const auto close = text.find(']');
-            section = Upper(Trim(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
+            section = Upper(Trim(text.substr(
+                1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
             continue;
         }
         const auto equals = text.find('=');
@@ -119,8 +120,8 @@ std::optional<Machine> Machine::Open(const std::filesystem::path& dir, std::stri
                 return std::nullopt;
             }
             if (const auto byte = ForbiddenNameByte(value)) {
-                Fail(error, where() + "the folder of drive " + key + " holds the byte " + HexByte(*byte) +
-                                ", which cannot be in a folder name");
+                Fail(error, where() + "the folder of drive " + key + " holds the byte " +
+                                HexByte(*byte) + ", which cannot be in a folder name");
                 return std::nullopt;
             }
             mappedOnLine[index] = lineNumber;
@@ -134,7 +135,8 @@ std::optional<Machine> Machine::Open(const std::filesystem::path& dir, std::stri
             if (std::filesystem::path(value).is_relative() &&
                 !OpenBeneath(folder, std::filesystem::path(value), O_PATH | O_DIRECTORY).IsOpen()) {
                 Fail(error, where() + "the folder of drive " + key + " (" + std::string(value) +
-                                ") leads outside the machine folder; name a folder elsewhere by its absolute path");
+                                ") leads outside the machine folder; name a folder elsewhere by "
+                                "its absolute path");
                 return std::nullopt;
             }
             machine.m_drives[index] = root;
@@ -182,8 +184,14 @@ void Machine::SetWindowsDirectory(std::string_view directory)
     m_windowsDirectory = NormalizeWindowsDirectory(directory);
 }
 
-void SetCurrentMachine(const Machine* machine) { g_currentMachine.store(machine); }
+void SetCurrentMachine(const Machine* machine)
+{
+    g_currentMachine.store(machine);
+}
 
-const Machine* CurrentMachine() { return g_currentMachine.load(); }
+const Machine* CurrentMachine()
+{
+    return g_currentMachine.load();
+}
 
 }  // namespace dos

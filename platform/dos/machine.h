@@ -15,7 +15,8 @@ namespace dos {
 class Machine {
 public:
     // Reads DIR/machine.ini. Empty with a reason in *error when the folder is no machine.
-    static std::optional<Machine> Open(const std::filesystem::path& dir, std::string* error = nullptr);
+    static std::optional<Machine> Open(const std::filesystem::path& dir,
+                                       std::string* error = nullptr);
 
     const std::filesystem::path& Folder() const { return m_folder; }
     // The host folder of a drive letter ('A'..'Z', either case), or empty when unmapped.

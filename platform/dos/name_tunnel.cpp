@@ -26,7 +26,8 @@ std::deque<Departure> g_departures;
 
 void DropExpired(std::chrono::steady_clock::time_point now)
 {
-    while (!g_departures.empty() && (now - g_departures.front().when > kKeptFor || g_departures.size() > kMostKept))
+    while (!g_departures.empty() &&
+           (now - g_departures.front().when > kKeptFor || g_departures.size() > kMostKept))
         g_departures.pop_front();
 }
 
@@ -39,12 +40,16 @@ void NoteDeparture(const std::filesystem::path& hostPath, std::string_view dosNa
         return;
     const auto now = std::chrono::steady_clock::now();
     std::lock_guard lock(g_mutex);
-    std::erase_if(g_departures, [&](const Departure& d) { return d.folder == hostPath.parent_path().native() && d.dosName == dosName; });
-    g_departures.push_back({hostPath.parent_path().string(), std::string(dosName), std::move(hostName), now});
+    std::erase_if(g_departures, [&](const Departure& d) {
+        return d.folder == hostPath.parent_path().native() && d.dosName == dosName;
+    });
+    g_departures.push_back(
+        {hostPath.parent_path().string(), std::string(dosName), std::move(hostName), now});
     DropExpired(now);
 }
 
-std::optional<std::filesystem::path> TunneledHostPath(const std::filesystem::path& folder, std::string_view dosName)
+std::optional<std::filesystem::path> TunneledHostPath(const std::filesystem::path& folder,
+                                                      std::string_view dosName)
 {
     std::lock_guard lock(g_mutex);
     DropExpired(std::chrono::steady_clock::now());

@@ -16,6 +16,7 @@ void NoteDeparture(const std::filesystem::path& hostPath, std::string_view dosNa
 
 // The host name that a new entry dosName of the folder takes: the long name of the entry that
 // left that DOS name a moment ago, when that name is still free; else none.
-std::optional<std::filesystem::path> TunneledHostPath(const std::filesystem::path& folder, std::string_view dosName);
+std::optional<std::filesystem::path> TunneledHostPath(const std::filesystem::path& folder,
+                                                      std::string_view dosName);
 
 }  // namespace dos

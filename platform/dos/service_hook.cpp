@@ -8,10 +8,15 @@ namespace {
 std::atomic<ServiceHook> g_hook{nullptr};
 }
 
-void SetServiceHook(ServiceHook hook) { g_hook = hook; }
+void SetServiceHook(ServiceHook hook)
+{
+    g_hook = hook;
+}
 
-void NoteServiceCall() {
-    if (ServiceHook hook = g_hook.load()) hook();
+void NoteServiceCall()
+{
+    if (ServiceHook hook = g_hook.load())
+        hook();
 }
 
 }  // namespace dos

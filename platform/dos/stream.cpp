@@ -39,10 +39,16 @@ std::optional<ParsedMode> ParseMode(std::string_view mode)
             return std::nullopt;
     }
     switch (mode.front()) {
-    case 'r': return ParsedMode{plus ? OpenMode::ReadWriteExisting : OpenMode::ReadExisting, true, plus, !binary};
-    case 'w': return ParsedMode{plus ? OpenMode::ReadWriteCreateTruncate : OpenMode::CreateTruncate, plus, true, !binary};
-    case 'a': return ParsedMode{plus ? OpenMode::ReadAppend : OpenMode::Append, plus, true, !binary};
-    default: return std::nullopt;
+        case 'r':
+            return ParsedMode{plus ? OpenMode::ReadWriteExisting : OpenMode::ReadExisting, true,
+                              plus, !binary};
+        case 'w':
+            return ParsedMode{plus ? OpenMode::ReadWriteCreateTruncate : OpenMode::CreateTruncate,
+                              plus, true, !binary};
+        case 'a':
+            return ParsedMode{plus ? OpenMode::ReadAppend : OpenMode::Append, plus, true, !binary};
+        default:
+            return std::nullopt;
     }
 }
 
@@ -98,11 +104,20 @@ int fflush(FILE* stream)
     return stream->Flush() ? 0 : EOF;
 }
 
-int fileno(FILE* stream) { return stream ? stream->fd.Get() : -1; }
+int fileno(FILE* stream)
+{
+    return stream ? stream->fd.Get() : -1;
+}
 
-int feof(FILE* stream) { return stream && stream->atEnd ? 1 : 0; }
+int feof(FILE* stream)
+{
+    return stream && stream->atEnd ? 1 : 0;
+}
 
-int ferror(FILE* stream) { return stream && stream->failed ? 1 : 0; }
+int ferror(FILE* stream)
+{
+    return stream && stream->failed ? 1 : 0;
+}
 
 FILE* StreamOfHandle(int handle)
 {
@@ -120,7 +135,8 @@ bool FILE::Flush()
         CountDiskOperation(FileOperation::Write, dosPath);
     std::size_t written = 0;
     while (written < writeBuffer.size()) {
-        const auto result = ::write(fd.Get(), writeBuffer.data() + written, writeBuffer.size() - written);
+        const auto result =
+            ::write(fd.Get(), writeBuffer.data() + written, writeBuffer.size() - written);
         if (result <= 0) {
             if (result < 0 && errno == EINTR)
                 continue;

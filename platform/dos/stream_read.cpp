@@ -17,7 +17,10 @@ namespace {
 
 constexpr int kCtrlZ = 0x1A;
 
-bool IsTextStop(char c) { return c == '\n' || c == '\r' || c == kCtrlZ; }
+bool IsTextStop(char c)
+{
+    return c == '\n' || c == '\r' || c == kCtrlZ;
+}
 
 // Fewer than 16 bytes, without a call: two copies that overlap when the count is not a power
 // of two.
@@ -47,8 +50,9 @@ std::size_t CopyToTextStop(char* to, const char* from, std::size_t count)
     const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
     for (; count - done >= 16; done += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done));
-        const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn)),
-                                           _mm_cmpeq_epi8(bytes, ctrlZ));
+        const __m128i stops = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn)),
+            _mm_cmpeq_epi8(bytes, ctrlZ));
         if (const int mask = _mm_movemask_epi8(stops)) {
             const auto plain = static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
             CopyShort(to + done, from + done, plain);
@@ -89,7 +93,8 @@ bool TakeBuffered(FILE& stream, char* line, std::size_t room, std::size_t& lengt
     bool lineEnded = false;
     while (length < room && from < end) {
         const std::size_t window = std::min(room - length, static_cast<std::size_t>(end - from));
-        const std::size_t plain = stream.text ? CopyToTextStop(line + length, from, window) : CopyToLineFeed(line + length, from, window);
+        const std::size_t plain = stream.text ? CopyToTextStop(line + length, from, window)
+                                              : CopyToLineFeed(line + length, from, window);
         length += plain;
         from += plain;
         if (plain == window)
@@ -125,7 +130,8 @@ constexpr std::size_t kShortLine = 64;
 
 std::size_t TakeShortLine(FILE& stream, char* line, std::size_t room)
 {
-    if (!stream.text || room < kShortLine || !CanTakeBuffered(stream) || stream.readEnd - stream.readPosition < kShortLine)
+    if (!stream.text || room < kShortLine || !CanTakeBuffered(stream) ||
+        stream.readEnd - stream.readPosition < kShortLine)
         return 0;
     const char* const from = stream.readBuffer.get() + stream.readPosition;
     unsigned mask = 0;
@@ -151,7 +157,8 @@ std::size_t TakeShortLine(FILE& stream, char* line, std::size_t room)
         return 0;
     std::size_t done = 0;
     for (; plain - done >= 16; done += 16)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + done), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + done),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done)));
     CopyShort(line + done, from + done, plain - done);
     line[plain] = '\n';
     line[plain + 1] = '\0';
@@ -197,7 +204,9 @@ bool VisitShortLines(FILE& stream, char* line, std::size_t room, LineVisitor vis
                 return true;
             std::size_t done = 0;
             for (; plain - done >= 16; done += 16)
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(line + done), _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + at + done)));
+                _mm_storeu_si128(
+                    reinterpret_cast<__m128i*>(line + done),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + at + done)));
             CopyShort(line + done, window + at + done, plain - done);
             line[plain] = '\n';
             line[plain + 1] = '\0';
@@ -276,7 +285,10 @@ int FILE::GetChar()
     }
 }
 
-int fgetc(FILE* stream) { return stream ? stream->GetChar() : EOF; }
+int fgetc(FILE* stream)
+{
+    return stream ? stream->GetChar() : EOF;
+}
 
 namespace {
 

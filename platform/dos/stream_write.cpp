@@ -1,7 +1,6 @@
 // Writing streams: fputc, fputs, fprintf, fwrite.
-#include "dos/stream.h"
-
 #include "dos/fault_injection.h"
+#include "dos/stream.h"
 
 #include <cstdarg>
 #include <cstdio>

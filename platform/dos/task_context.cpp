@@ -11,9 +11,15 @@ thread_local TaskContext* t_context = nullptr;
 
 }  // namespace
 
-TaskContext& CurrentTaskContext() { return t_context ? *t_context : g_defaultContext; }
+TaskContext& CurrentTaskContext()
+{
+    return t_context ? *t_context : g_defaultContext;
+}
 
-void SetThreadTaskContext(TaskContext* context) { t_context = context; }
+void SetThreadTaskContext(TaskContext* context)
+{
+    t_context = context;
+}
 
 bool SetContextDirectory(TaskContext& context, const std::string& fullDosPath)
 {

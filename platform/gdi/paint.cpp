@@ -1,20 +1,25 @@
 // The little painting that programs do, recorded as a display list that the display draws.
-#include <cstring>
-
 #include "gdi/printer.h"
 #include "kernel/session.h"
 #include "user/window.h"
+
+#include <cstring>
 
 using namespace plat;
 
 namespace {
 // A device context is the window it paints, carried in the handle.
-Window* WindowOf(HDC dc) { return FindWindowRecord(reinterpret_cast<HWND>(dc)); }
+Window* WindowOf(HDC dc)
+{
+    return FindWindowRecord(reinterpret_cast<HWND>(dc));
+}
 }  // namespace
 
-HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
+{
     Window* window = FindWindowRecord(hwnd);
-    if (!window) return nullptr;
+    if (!window)
+        return nullptr;
     window->needsPaint = false;
     window->painting.clear();
     HDC dc = reinterpret_cast<HDC>(hwnd);
@@ -26,22 +31,32 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
     return dc;
 }
 
-void EndPaint(HWND, const PAINTSTRUCT*) { ScreenChanged(); }
+void EndPaint(HWND, const PAINTSTRUCT*)
+{
+    ScreenChanged();
+}
 
-HDC GetDC(HWND hwnd) { return reinterpret_cast<HDC>(hwnd); }
-int ReleaseDC(HWND, HDC) {
+HDC GetDC(HWND hwnd)
+{
+    return reinterpret_cast<HDC>(hwnd);
+}
+int ReleaseDC(HWND, HDC)
+{
     ScreenChanged();
     return 1;
 }
 
-BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
+BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count)
+{
     if (IsPrinterDC(dc)) {
-        if (!text || count < 0) return FALSE;
+        if (!text || count < 0)
+            return FALSE;
         PrintText(dc, std::string_view(text, static_cast<std::size_t>(count)));
         return TRUE;
     }
     Window* window = WindowOf(dc);
-    if (!window || !text || count < 0) return FALSE;
+    if (!window || !text || count < 0)
+        return FALSE;
     PaintedText painted;
     painted.x = x;
     painted.y = y;
@@ -50,21 +65,29 @@ BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
     return TRUE;
 }
 
-int DrawText(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
+int DrawText(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format)
+{
     if (IsPrinterDC(dc)) {
-        if (!text) return 0;
-        PrintText(dc, count < 0 ? std::string_view(text) : std::string_view(text, static_cast<std::size_t>(count)));
+        if (!text)
+            return 0;
+        PrintText(dc, count < 0 ? std::string_view(text)
+                                : std::string_view(text, static_cast<std::size_t>(count)));
         return 13;
     }
     Window* window = WindowOf(dc);
-    if (!window || !text || !rect) return 0;
+    if (!window || !text || !rect)
+        return 0;
     PaintedText painted;
     painted.drawText = true;
     painted.rect = *rect;
     painted.format = format;
-    painted.text = count < 0 ? std::string(text) : std::string(text, static_cast<std::size_t>(count));
+    painted.text =
+        count < 0 ? std::string(text) : std::string(text, static_cast<std::size_t>(count));
     window->painting.push_back(std::move(painted));
     return 13;
 }
 
-HBRUSH GetStockObject(int index) { return reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(index + 1)); }
+HBRUSH GetStockObject(int index)
+{
+    return reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(index + 1));
+}

@@ -2,12 +2,12 @@
 // printed, which the displays show (the web page opens the browser's print dialog for one).
 #pragma once
 
+#include "windows.h"
+
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
-
-#include "windows.h"
 
 namespace plat {
 

@@ -8,14 +8,16 @@
 
 #include "windows.h"
 
-#define DECLARE_DDE_HANDLE(name) struct name##__; using name = name##__*
+#define DECLARE_DDE_HANDLE(name) \
+    struct name##__;             \
+    using name = name##__*
 DECLARE_DDE_HANDLE(HSZ);
 DECLARE_DDE_HANDLE(HCONV);
 DECLARE_DDE_HANDLE(HDDEDATA);
 #undef DECLARE_DDE_HANDLE
 
-using PFNCALLBACK = HDDEDATA (*)(UINT wType, UINT wFmt, HCONV hConv, HSZ hsz1, HSZ hsz2, HDDEDATA hData,
-                                 DWORD dwData1, DWORD dwData2);
+using PFNCALLBACK = HDDEDATA (*)(UINT wType, UINT wFmt, HCONV hConv, HSZ hsz1, HSZ hsz2,
+                                 HDDEDATA hData, DWORD dwData1, DWORD dwData2);
 
 struct CONVCONTEXT {
     UINT cb;
@@ -110,8 +112,8 @@ WINAPI_IMPORT int DdeCmpStringHandles(HSZ hsz1, HSZ hsz2);
 
 // Data handles. Without HDATA_APPOWNED a handle passes to DDEML with the transaction that
 // carries it, and DDEML frees it.
-WINAPI_IMPORT HDDEDATA DdeCreateDataHandle(DWORD idInst, const void* pSrc, DWORD cb, DWORD cbOff, HSZ hszItem,
-                                           UINT wFmt, UINT afCmd);
+WINAPI_IMPORT HDDEDATA DdeCreateDataHandle(DWORD idInst, const void* pSrc, DWORD cb, DWORD cbOff,
+                                           HSZ hszItem, UINT wFmt, UINT afCmd);
 WINAPI_IMPORT DWORD DdeGetData(HDDEDATA hData, void* pDst, DWORD cbMax, DWORD cbOff);
 WINAPI_IMPORT BYTE* DdeAccessData(HDDEDATA hData, DWORD* pcbDataSize);
 WINAPI_IMPORT BOOL DdeUnaccessData(HDDEDATA hData);
@@ -126,5 +128,6 @@ WINAPI_IMPORT BOOL DdeDisconnect(HCONV hConv);
 // cbData 0xFFFFFFFF: pData is a data handle. A synchronous execute waits at most dwTimeout
 // milliseconds for the server's answer, which it puts in *pdwResult (DDE_FACK when the server
 // took the command); it returns non-zero when the server took it.
-WINAPI_IMPORT HDDEDATA DdeClientTransaction(void* pData, DWORD cbData, HCONV hConv, HSZ hszItem, UINT wFmt,
-                                            UINT wType, DWORD dwTimeout, DWORD* pdwResult);
+WINAPI_IMPORT HDDEDATA DdeClientTransaction(void* pData, DWORD cbData, HCONV hConv, HSZ hszItem,
+                                            UINT wFmt, UINT wType, DWORD dwTimeout,
+                                            DWORD* pdwResult);

@@ -51,7 +51,7 @@ int rename(const char* oldPath, const char* newPath);  // 0 on success, -1 on fa
 // always holds either the old file or the new one. 0 on success, -1 on failure. Like rename,
 // it returns once the folders are on the disk.
 int _rename_over(const char* oldPath, const char* newPath);
-int remove(const char* path);                            // 0 on success, -1 on failure
+int remove(const char* path);  // 0 on success, -1 on failure
 int unlink(const char* path);
 int mkdir(const char* path);
 int rmdir(const char* path);
@@ -97,6 +97,5 @@ int _commit(int handle);
 // Last-write date and time of an open file, packed the DOS way. 0 on success.
 unsigned _dos_getftime(int handle, unsigned* date, unsigned* time);
 unsigned _dos_setftime(int handle, unsigned date, unsigned time);
-
 
 }  // namespace dos

@@ -5,13 +5,13 @@
 // its global data is its own. Libraries are loaded once per session.
 #pragma once
 
+#include "module_resources.h"
+#include "windows.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "module_resources.h"
-#include "windows.h"
 
 namespace plat {
 
@@ -20,14 +20,14 @@ using LibMainProc = int (*)(HINSTANCE, WORD, WORD, LPSTR);
 
 struct Instance {
     HINSTANCE handle = nullptr;
-    std::string moduleName;   // file name in upper case: "VARNOCK.EXE"
-    std::string dosPath;      // full DOS path: "C:\\VARNOCK\\VARNOCK.EXE"
+    std::string moduleName;  // file name in upper case: "VARNOCK.EXE"
+    std::string dosPath;     // full DOS path: "C:\\VARNOCK\\VARNOCK.EXE"
     std::filesystem::path copyPath;
     void* library = nullptr;  // dlopen handle of the private copy
     WinMainProc winMain = nullptr;
     LibMainProc libMain = nullptr;
     const res::ResourceTable* resources = nullptr;
-    int libraryUses = 0;      // LoadLibrary count for libraries
+    int libraryUses = 0;  // LoadLibrary count for libraries
 
     ~Instance();
     const res::DialogTemplate* FindDialog(const char* name) const;

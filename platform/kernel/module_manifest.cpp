@@ -8,7 +8,8 @@
 
 namespace plat {
 
-std::string Sha256Hex(std::string_view bytes) {
+std::string Sha256Hex(std::string_view bytes)
+{
     sha256_ctx context;
     sha256_init(&context);
     sha256_update(&context, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
@@ -23,35 +24,42 @@ std::string Sha256Hex(std::string_view bytes) {
     return text;
 }
 
-std::optional<ModuleManifest> ModuleManifest::Read(const std::filesystem::path& file, std::string* problem) {
+std::optional<ModuleManifest> ModuleManifest::Read(const std::filesystem::path& file,
+                                                   std::string* problem)
+{
     std::ifstream in(file);
     if (!in) {
-        if (problem) *problem = "cannot read " + file.string();
+        if (problem)
+            *problem = "cannot read " + file.string();
         return std::nullopt;
     }
     ModuleManifest manifest;
     std::string line;
     while (std::getline(in, line)) {
         // Sixty-four hexadecimal digits first; the name after them is for people.
-        if (line.size() < 64) continue;
+        if (line.size() < 64)
+            continue;
         std::string hash = line.substr(0, 64);
         bool hex = true;
         for (char& c : hash) {
             hex = hex && std::isxdigit(static_cast<unsigned char>(c));
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
-        if (hex && (line.size() == 64 || line[64] == ' ')) manifest.m_hashes.insert(hash);
+        if (hex && (line.size() == 64 || line[64] == ' '))
+            manifest.m_hashes.insert(hash);
     }
     return manifest;
 }
 
-std::filesystem::path BuildModulesFile() {
+std::filesystem::path BuildModulesFile()
+{
     std::error_code error;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     return (error ? std::filesystem::current_path() : self.parent_path()) / "modules.sha256";
 }
 
-const std::optional<ModuleManifest>& BuildModules() {
+const std::optional<ModuleManifest>& BuildModules()
+{
     static const std::optional<ModuleManifest> manifest = ModuleManifest::Read(BuildModulesFile());
     return manifest;
 }

@@ -18,7 +18,8 @@ std::string Sha256Hex(std::string_view bytes);
 class ModuleManifest {
 public:
     // Empty, with the reason in *problem, when the file cannot be read.
-    static std::optional<ModuleManifest> Read(const std::filesystem::path& file, std::string* problem = nullptr);
+    static std::optional<ModuleManifest> Read(const std::filesystem::path& file,
+                                              std::string* problem = nullptr);
     bool Holds(const std::string& sha256) const { return m_hashes.count(sha256) != 0; }
     std::size_t Size() const { return m_hashes.size(); }
 

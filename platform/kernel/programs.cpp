@@ -1,12 +1,5 @@
 // WinExec, LoadLibrary and the tasks they start.
-#include <cctype>
-#include <chrono>
-#include <climits>
-#include <csignal>
-#include <cstring>
-#include <exception>
-#include <map>
-#include <optional>
+#include "kernel/programs.h"
 
 #include "display/text_encoding.h"
 #include "dos/host_path.h"
@@ -15,12 +8,20 @@
 #include "dos/task_context.h"
 #include "kernel/fault_guard.h"
 #include "kernel/module.h"
-#include "kernel/programs.h"
 #include "kernel/scheduler.h"
 #include "kernel/session.h"
 #include "user/messages_internal.h"
 #include "user/window.h"
 #include "user/window_class.h"
+
+#include <cctype>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <exception>
+#include <map>
+#include <optional>
 
 namespace plat {
 
@@ -34,30 +35,37 @@ std::vector<std::shared_ptr<Instance>> g_freedLibraries;
 
 // Frees a library that nobody uses and no window of its classes needs: its classes and its
 // instance go.
-void Unload(std::map<HINSTANCE, std::shared_ptr<Instance>>::iterator library) {
+void Unload(std::map<HINSTANCE, std::shared_ptr<Instance>>::iterator library)
+{
     UnregisterInstanceClasses(library->first);
     ForgetInstance(library->first);
     g_freedLibraries.push_back(std::move(library->second));
     g_libraries.erase(library);
 }
 
-std::string Upper(std::string text) {
-    for (auto& c : text) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+std::string Upper(std::string text)
+{
+    for (auto& c : text)
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
     return text;
 }
 
-std::string WindowsDirectoryPath() {
+std::string WindowsDirectoryPath()
+{
     const dos::Machine* machine = dos::CurrentMachine();
     return machine ? machine->WindowsDirectory() : "C:\\WINDOWS";
 }
 
-std::string Join(const std::string& folder, const std::string& name) {
+std::string Join(const std::string& folder, const std::string& name)
+{
     return folder.empty() || folder.back() == '\\' ? folder + name : folder + "\\" + name;
 }
 
-std::string FolderOf(const std::string& dosPath) {
+std::string FolderOf(const std::string& dosPath)
+{
     auto slash = dosPath.find_last_of('\\');
-    if (slash == std::string::npos) return dosPath;
+    if (slash == std::string::npos)
+        return dosPath;
     return slash == 2 ? dosPath.substr(0, 3) : dosPath.substr(0, slash);
 }
 
@@ -68,9 +76,12 @@ struct Found {
 
 // Windows' search for a module: the path as given; for a bare name the current directory,
 // the Windows directory, the system directory and the calling program's own directory.
-std::optional<Found> SearchModule(std::string name, const char* defaultExtension) {
-    auto lastPart = name.substr(name.find_last_of("\\:") == std::string::npos ? 0 : name.find_last_of("\\:") + 1);
-    if (lastPart.find('.') == std::string::npos) name += defaultExtension;
+std::optional<Found> SearchModule(std::string name, const char* defaultExtension)
+{
+    auto lastPart = name.substr(
+        name.find_last_of("\\:") == std::string::npos ? 0 : name.find_last_of("\\:") + 1);
+    if (lastPart.find('.') == std::string::npos)
+        name += defaultExtension;
     std::vector<std::string> candidates;
     if (name.find_first_of("\\:") != std::string::npos) {
         candidates.push_back(name);
@@ -89,8 +100,10 @@ std::optional<Found> SearchModule(std::string name, const char* defaultExtension
     }
     for (const auto& candidate : candidates) {
         auto full = dos::FullDosPath(candidate);
-        if (!full) continue;
-        if (auto host = dos::ResolveExisting(*full); host && std::filesystem::is_regular_file(*host))
+        if (!full)
+            continue;
+        if (auto host = dos::ResolveExisting(*full);
+            host && std::filesystem::is_regular_file(*host))
             return Found{Upper(*full), *host};
     }
     return std::nullopt;
@@ -98,13 +111,17 @@ std::optional<Found> SearchModule(std::string name, const char* defaultExtension
 
 // Calls the task's WinMain. Empty when it returned (with its exit code in `code`), else what
 // ended it: the exception it let out, or the fault it made.
-std::optional<std::string> CallWinMain(Task* task, HINSTANCE previous, int& code) {
+std::optional<std::string> CallWinMain(Task* task, HINSTANCE previous, int& code)
+{
     std::string commandLine = task->commandLine;
     Instance& instance = *task->instance;
     try {
-        GuardedCall call = CallCatchingFaults(
-            [&] { return instance.winMain(instance.handle, previous, commandLine.data(), task->showCommand); });
-        if (call.fault) return std::string(call.fault);
+        GuardedCall call = CallCatchingFaults([&] {
+            return instance.winMain(instance.handle, previous, commandLine.data(),
+                                    task->showCommand);
+        });
+        if (call.fault)
+            return std::string(call.fault);
         code = call.result;
         return std::nullopt;
     } catch (const std::exception& error) {
@@ -114,16 +131,20 @@ std::optional<std::string> CallWinMain(Task* task, HINSTANCE previous, int& code
     }
 }
 
-void RunTask(Task* task) {
+void RunTask(Task* task)
+{
     dos::SetThreadTaskContext(&task->dosContext);
     HINSTANCE previous = nullptr;
     for (auto& other : TheScheduler().Tasks())
-        if (other.get() != task && other->state != TaskState::Done && other->moduleName == task->moduleName)
+        if (other.get() != task && other->state != TaskState::Done &&
+            other->moduleName == task->moduleName)
             previous = other->instance->handle;
     int code = 0;
     std::optional<std::string> crash = CallWinMain(task, previous, code);
-    if (crash) Record("task crash " + task->moduleName + " " + QuoteAnsi(*crash));
-    else Record("task exit " + task->moduleName + " " + std::to_string(static_cast<int16_t>(code)));
+    if (crash)
+        Record("task crash " + task->moduleName + " " + QuoteAnsi(*crash));
+    else
+        Record("task exit " + task->moduleName + " " + std::to_string(static_cast<int16_t>(code)));
     if (!crash) {
         // The windows that a program leaves are destroyed with its own procedures still in
         // place; should those fail, what is left goes as after a crash.
@@ -145,23 +166,30 @@ void RunTask(Task* task) {
 }
 }  // namespace
 
-UINT StartProgram(const std::string& commandLineIn, UINT showCommand) {
+UINT StartProgram(const std::string& commandLineIn, UINT showCommand)
+{
     std::string commandLine = commandLineIn;
     auto begin = commandLine.find_first_not_of(" \t");
-    if (begin == std::string::npos) return kErrorFileNotFound;
+    if (begin == std::string::npos)
+        return kErrorFileNotFound;
     auto end = commandLine.find_first_of(" \t", begin);
-    std::string program = commandLine.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    std::string program =
+        commandLine.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
     std::string arguments;
     if (end != std::string::npos) {
         auto argsBegin = commandLine.find_first_not_of(" \t", end);
-        if (argsBegin != std::string::npos) arguments = commandLine.substr(argsBegin);
+        if (argsBegin != std::string::npos)
+            arguments = commandLine.substr(argsBegin);
     }
     bool bareName = program.find_first_of("\\:") == std::string::npos;
     auto found = SearchModule(program, ".EXE");
-    if (!found) return kErrorFileNotFound;
+    if (!found)
+        return kErrorFileNotFound;
     auto loaded = LoadInstance(found->hostPath, found->dosPath);
-    if (!loaded.instance) return loaded.error;
-    if (!loaded.instance->winMain) return kErrorInvalidExe;
+    if (!loaded.instance)
+        return loaded.error;
+    if (!loaded.instance->winMain)
+        return kErrorInvalidExe;
     RegisterInstance(loaded.instance);
 
     auto task = std::make_unique<Task>();
@@ -171,8 +199,10 @@ UINT StartProgram(const std::string& commandLineIn, UINT showCommand) {
     task->showCommand = static_cast<int>(showCommand);
     // A program starts in its own directory; one run by bare name from a task starts in that
     // task's current directory.
-    if (bareName && CurrentTask()) task->dosContext = CurrentTask()->dosContext;
-    else dos::SetContextDirectory(task->dosContext, FolderOf(found->dosPath));
+    if (bareName && CurrentTask())
+        task->dosContext = CurrentTask()->dosContext;
+    else
+        dos::SetContextDirectory(task->dosContext, FolderOf(found->dosPath));
     UINT handle = static_cast<UINT>(reinterpret_cast<uintptr_t>(loaded.instance->handle));
     Record("task start " + task->moduleName);
     TheScheduler().Start(std::move(task), RunTask);
@@ -183,28 +213,33 @@ UINT StartProgram(const std::string& commandLineIn, UINT showCommand) {
 
 using namespace plat;
 
-UINT WinExec(LPCSTR commandLine, UINT showCommand) {
+UINT WinExec(LPCSTR commandLine, UINT showCommand)
+{
     std::string line = commandLine ? commandLine : "";
     Record("winexec " + QuoteAnsi(line) + " " + std::to_string(showCommand));
     return StartProgram(line, showCommand);
 }
 
-HINSTANCE LoadLibrary(LPCSTR name) {
+HINSTANCE LoadLibrary(LPCSTR name)
+{
     std::string file = name ? name : "";
     auto fail = [&](UINT error) {
         Record("loadlibrary " + QuoteAnsi(file) + " failed");
         return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(error));
     };
     auto found = SearchModule(file, ".DLL");
-    if (!found) return fail(kErrorFileNotFound);
+    if (!found)
+        return fail(kErrorFileNotFound);
     if (auto loaded = FindLibrary(found->dosPath)) {
         ++loaded->libraryUses;
         Record("loadlibrary " + QuoteAnsi(file) + " ok");
         return loaded->handle;
     }
     auto loaded = LoadInstance(found->hostPath, found->dosPath);
-    if (!loaded.instance) return fail(loaded.error);
-    if (loaded.instance->winMain && !loaded.instance->libMain) return fail(kErrorInvalidExe);
+    if (!loaded.instance)
+        return fail(loaded.error);
+    if (loaded.instance->winMain && !loaded.instance->libMain)
+        return fail(kErrorInvalidExe);
     RegisterInstance(loaded.instance);
     if (loaded.instance->libMain) {
         char noArguments[] = "";
@@ -222,24 +257,31 @@ HINSTANCE LoadLibrary(LPCSTR name) {
 
 // A library whose classes still have windows stays, unused, until the last of them is gone
 // (FreeLibrariesKeptForWindows); a LoadLibrary meanwhile takes it up again as it is.
-void FreeLibrary(HINSTANCE handle) {
+void FreeLibrary(HINSTANCE handle)
+{
     auto it = g_libraries.find(handle);
-    if (it == g_libraries.end() || it->second->libraryUses == 0) return;
-    if (--it->second->libraryUses == 0 && !InstanceClassesHaveWindows(handle)) Unload(it);
+    if (it == g_libraries.end() || it->second->libraryUses == 0)
+        return;
+    if (--it->second->libraryUses == 0 && !InstanceClassesHaveWindows(handle))
+        Unload(it);
 }
 
 namespace plat {
-void FreeLibrariesKeptForWindows() {
+void FreeLibrariesKeptForWindows()
+{
     for (auto it = g_libraries.begin(); it != g_libraries.end();) {
         auto library = it++;
-        if (library->second->libraryUses == 0 && !InstanceClassesHaveWindows(library->first)) Unload(library);
+        if (library->second->libraryUses == 0 && !InstanceClassesHaveWindows(library->first))
+            Unload(library);
     }
 }
 }  // namespace plat
 
-int GetModuleFileName(HINSTANCE handle, LPSTR buffer, int size) {
+int GetModuleFileName(HINSTANCE handle, LPSTR buffer, int size)
+{
     auto instance = FindInstance(handle);
-    if (!instance || !buffer || size <= 0) return 0;
+    if (!instance || !buffer || size <= 0)
+        return 0;
     int n = std::min<int>(size - 1, static_cast<int>(instance->dosPath.size()));
     std::memcpy(buffer, instance->dosPath.data(), static_cast<std::size_t>(n));
     buffer[n] = 0;
@@ -247,40 +289,55 @@ int GetModuleFileName(HINSTANCE handle, LPSTR buffer, int size) {
 }
 
 namespace {
-UINT CopyDirectory(const std::string& path, LPSTR buffer, UINT size) {
-    if (!buffer || size == 0) return static_cast<UINT>(path.size() + 1);
-    if (path.size() + 1 > size) return static_cast<UINT>(path.size() + 1);
+UINT CopyDirectory(const std::string& path, LPSTR buffer, UINT size)
+{
+    if (!buffer || size == 0)
+        return static_cast<UINT>(path.size() + 1);
+    if (path.size() + 1 > size)
+        return static_cast<UINT>(path.size() + 1);
     std::memcpy(buffer, path.c_str(), path.size() + 1);
     return static_cast<UINT>(path.size());
 }
 }  // namespace
 
-UINT GetWindowsDirectory(LPSTR buffer, UINT size) { return CopyDirectory(WindowsDirectoryPath(), buffer, size); }
+UINT GetWindowsDirectory(LPSTR buffer, UINT size)
+{
+    return CopyDirectory(WindowsDirectoryPath(), buffer, size);
+}
 
-UINT GetSystemDirectory(LPSTR buffer, UINT size) {
+UINT GetSystemDirectory(LPSTR buffer, UINT size)
+{
     return CopyDirectory(WindowsDirectoryPath() + "\\SYSTEM", buffer, size);
 }
 
-int MulDiv(int number, int numerator, int denominator) {
-    if (denominator == 0) return -1;
+int MulDiv(int number, int numerator, int denominator)
+{
+    if (denominator == 0)
+        return -1;
     long long dividend = static_cast<long long>(number) * numerator;
     long long divisor = denominator;
-    if (divisor < 0) dividend = -dividend, divisor = -divisor;
+    if (divisor < 0)
+        dividend = -dividend, divisor = -divisor;
     // Division truncates towards zero: half the divisor away from zero first rounds half away.
     long long rounded = (dividend >= 0 ? dividend + divisor / 2 : dividend - divisor / 2) / divisor;
-    if (rounded > INT_MAX || rounded < INT_MIN) return -1;
+    if (rounded > INT_MAX || rounded < INT_MIN)
+        return -1;
     return static_cast<int>(rounded);
 }
 
 namespace plat {
-DWORD TickCount() {
+DWORD TickCount()
+{
     using namespace std::chrono;
-    return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<DWORD>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 }  // namespace plat
 
-DWORD GetTickCount() {
-    if (plat::Task* task = plat::CurrentTask()) ++task->clockReads;
+DWORD GetTickCount()
+{
+    if (plat::Task* task = plat::CurrentTask())
+        ++task->clockReads;
     return plat::TickCount();
 }
 
@@ -288,7 +345,8 @@ namespace {
 // Where WinHelp looks for a help file: the path as given, from the calling task's current
 // directory; for a bare name then the calling program's own directory and the Windows
 // directory. The file's full DOS path, or empty when it is in none of them.
-std::string LocateHelpFile(const std::string& name) {
+std::string LocateHelpFile(const std::string& name)
+{
     std::vector<std::string> candidates{name};
     if (name.find_first_of("\\:") == std::string::npos) {
         if (Task* task = CurrentTask(); task && task->instance)
@@ -297,8 +355,10 @@ std::string LocateHelpFile(const std::string& name) {
     }
     for (const auto& candidate : candidates) {
         auto full = dos::FullDosPath(candidate);
-        if (!full) continue;
-        if (auto host = dos::ResolveExisting(*full); host && std::filesystem::is_regular_file(*host))
+        if (!full)
+            continue;
+        if (auto host = dos::ResolveExisting(*full);
+            host && std::filesystem::is_regular_file(*host))
             return Upper(*full);
     }
     return "";
@@ -306,13 +366,17 @@ std::string LocateHelpFile(const std::string& name) {
 
 // The main window of a running WINHELP.EXE: its topmost window that no other window owns and
 // that is no message box.
-HWND RunningHelpViewer() {
+HWND RunningHelpViewer()
+{
     const auto& order = Windows().ZOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Window* window = FindWindowRecord(*it);
-        if (!window || window->owner || !window->task || window->task->state == TaskState::Done) continue;
-        if (window->task->moduleName != "WINHELP.EXE") continue;
-        if (window->dialog && window->dialog->isMessageBox) continue;
+        if (!window || window->owner || !window->task || window->task->state == TaskState::Done)
+            continue;
+        if (window->task->moduleName != "WINHELP.EXE")
+            continue;
+        if (window->dialog && window->dialog->isMessageBox)
+            continue;
         return window->handle;
     }
     return nullptr;
@@ -323,17 +387,21 @@ HWND RunningHelpViewer() {
 // "WM_WINHELP": the command in wParam, the help file's full path (or the name as given, when
 // it was not found) as the text in lParam; it decides by the file what to do. Without one,
 // every command but HELP_QUIT starts WINHELP.EXE with that path on its command line.
-BOOL WinHelp(HWND, LPCSTR file, UINT command, DWORD data) {
+BOOL WinHelp(HWND, LPCSTR file, UINT command, DWORD data)
+{
     std::string name = file ? file : "";
-    Record("winhelp " + QuoteAnsi(name) + " " + std::to_string(command) + " " + std::to_string(data));
+    Record("winhelp " + QuoteAnsi(name) + " " + std::to_string(command) + " " +
+           std::to_string(data));
     std::string found = LocateHelpFile(name);
     std::string helpFile = found.empty() ? name : found;
     if (HWND viewer = RunningHelpViewer()) {
         PostWithText(viewer, RegisterWindowMessage("WM_WINHELP"), command, helpFile);
         return TRUE;
     }
-    if (command == HELP_QUIT) return TRUE;
+    if (command == HELP_QUIT)
+        return TRUE;
     std::string viewer = WindowsDirectoryPath() + "\\WINHELP.EXE";
-    if (dos::ResolveExisting(viewer)) StartProgram(viewer + " " + helpFile, SW_SHOWNORMAL);
+    if (dos::ResolveExisting(viewer))
+        StartProgram(viewer + " " + helpFile, SW_SHOWNORMAL);
     return TRUE;
 }

@@ -1,9 +1,9 @@
 // Starting programs and loading libraries.
 #pragma once
 
-#include <string>
-
 #include "windows.h"
+
+#include <string>
 
 namespace plat {
 

@@ -8,15 +8,23 @@ namespace {
 thread_local Task* t_currentTask = nullptr;
 }
 
-Task* CurrentTask() { return t_currentTask; }
-void SetCurrentTask(Task* task) { t_currentTask = task; }
+Task* CurrentTask()
+{
+    return t_currentTask;
+}
+void SetCurrentTask(Task* task)
+{
+    t_currentTask = task;
+}
 
-Scheduler& TheScheduler() {
+Scheduler& TheScheduler()
+{
     static Scheduler scheduler;
     return scheduler;
 }
 
-void Scheduler::HandOver() {
+void Scheduler::HandOver()
+{
     if (m_running == nullptr && !m_ready.empty()) {
         m_running = m_ready.front();
         m_ready.pop_front();
@@ -25,11 +33,13 @@ void Scheduler::HandOver() {
     m_turn.notify_all();
 }
 
-void Scheduler::WaitTurn(Task* task) {
+void Scheduler::WaitTurn(Task* task)
+{
     m_turn.wait(task->lock, [&] { return m_running == task; });
 }
 
-void Scheduler::Start(std::unique_ptr<Task> owned, void (*body)(Task*)) {
+void Scheduler::Start(std::unique_ptr<Task> owned, void (*body)(Task*))
+{
     Task* task = owned.get();
     task->state = TaskState::Ready;
     m_tasks.push_back(std::move(owned));
@@ -51,30 +61,35 @@ void Scheduler::Start(std::unique_ptr<Task> owned, void (*body)(Task*)) {
     });
     task->thread.detach();
     HandOver();
-    if (caller && caller->state == TaskState::Ready) WaitTurn(caller);
+    if (caller && caller->state == TaskState::Ready)
+        WaitTurn(caller);
 }
 
-void Scheduler::WaitForMessage(Task* task) {
+void Scheduler::WaitForMessage(Task* task)
+{
     task->state = TaskState::Waiting;
     m_running = nullptr;
     HandOver();
     WaitTurn(task);
 }
 
-bool Scheduler::WaitForMessageUntil(Task* task, std::chrono::steady_clock::time_point deadline) {
+bool Scheduler::WaitForMessageUntil(Task* task, std::chrono::steady_clock::time_point deadline)
+{
     task->state = TaskState::Waiting;
     ++m_timedWaits;
     m_running = nullptr;
     HandOver();
     bool woken = true;
     while (m_running != task) {
-        if (m_turn.wait_until(task->lock, deadline) != std::cv_status::timeout || m_running == task) continue;
+        if (m_turn.wait_until(task->lock, deadline) != std::cv_status::timeout || m_running == task)
+            continue;
         if (task->state == TaskState::Waiting) {
             // Nobody woke it: it queues up for the turn like a task that was.
             woken = false;
             task->state = TaskState::Ready;
             m_ready.push_back(task);
-            if (m_running == nullptr) HandOver();
+            if (m_running == nullptr)
+                HandOver();
         }
         WaitTurn(task);
     }
@@ -82,8 +97,10 @@ bool Scheduler::WaitForMessageUntil(Task* task, std::chrono::steady_clock::time_
     return woken;
 }
 
-void Scheduler::Yield(Task* task) {
-    if (m_ready.empty()) return;
+void Scheduler::Yield(Task* task)
+{
+    if (m_ready.empty())
+        return;
     task->state = TaskState::Ready;
     m_ready.push_back(task);
     m_running = nullptr;
@@ -91,20 +108,26 @@ void Scheduler::Yield(Task* task) {
     WaitTurn(task);
 }
 
-void Scheduler::Wake(Task* task) {
-    if (task->state != TaskState::Waiting) return;
+void Scheduler::Wake(Task* task)
+{
+    if (task->state != TaskState::Waiting)
+        return;
     task->state = TaskState::Ready;
     m_ready.push_back(task);
-    if (m_running == nullptr) HandOver();
+    if (m_running == nullptr)
+        HandOver();
 }
 
-void Scheduler::Finish(Task* task) {
+void Scheduler::Finish(Task* task)
+{
     task->state = TaskState::Done;
-    if (m_running == task) m_running = nullptr;
+    if (m_running == task)
+        m_running = nullptr;
     std::erase(m_ready, task);
     // The task's record stays until its thread has let go of the lock; it is dropped from the
     // list here and its memory kept alive by the thread itself.
-    auto it = std::find_if(m_tasks.begin(), m_tasks.end(), [&](auto& t) { return t.get() == task; });
+    auto it =
+        std::find_if(m_tasks.begin(), m_tasks.end(), [&](auto& t) { return t.get() == task; });
     if (it != m_tasks.end()) {
         it->release();
         m_tasks.erase(it);
@@ -112,14 +135,18 @@ void Scheduler::Finish(Task* task) {
     HandOver();
 }
 
-void Scheduler::WaitUntilIdle(std::unique_lock<std::mutex>& lock) {
+void Scheduler::WaitUntilIdle(std::unique_lock<std::mutex>& lock)
+{
     m_turn.wait(lock, [&] { return Idle(); });
-    if (m_idleHook) m_idleHook();
+    if (m_idleHook)
+        m_idleHook();
 }
 
-Task* Scheduler::FindTask(const Instance* instance) const {
+Task* Scheduler::FindTask(const Instance* instance) const
+{
     for (auto& task : m_tasks)
-        if (task->instance.get() == instance) return task.get();
+        if (task->instance.get() == instance)
+            return task.get();
     return nullptr;
 }
 

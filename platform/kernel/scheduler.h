@@ -7,14 +7,14 @@
 // and turns a person's input into posted messages.
 #pragma once
 
+#include "kernel/task.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <list>
 #include <memory>
 #include <mutex>
-
-#include "kernel/task.h"
 
 namespace plat {
 

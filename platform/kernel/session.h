@@ -1,14 +1,13 @@
 // The session: one running Windows on one machine, and the displays that watch it.
 #pragma once
 
-#include <optional>
-#include <vector>
-
 #include "dos/outside/outside_drives.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 

@@ -14,20 +14,27 @@ constexpr const char* kLockName = "session.lock";
 
 // Whether the folder's lock could be taken: its session is gone. A folder without a lock is
 // left alone: it may belong to a session that is being made right now.
-bool IsStale(const std::filesystem::path& folder) {
+bool IsStale(const std::filesystem::path& folder)
+{
     int fd = ::open((folder / kLockName).c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     ::close(fd);
     return free;
 }
 }  // namespace
 
-SessionFolder::~SessionFolder() { Remove(); }
+SessionFolder::~SessionFolder()
+{
+    Remove();
+}
 
-std::string SessionFolder::Make(const std::filesystem::path& parent) {
+std::string SessionFolder::Make(const std::filesystem::path& parent)
+{
     std::string pattern = (parent / (std::string(kPrefix) + "XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) return "cannot make a temporary folder in " + parent.string();
+    if (!::mkdtemp(pattern.data()))
+        return "cannot make a temporary folder in " + parent.string();
     m_path = pattern;
     // The lock is taken before the file gets its name, so that no other session ever sees the
     // folder's lock free while this one lives.
@@ -41,7 +48,8 @@ std::string SessionFolder::Make(const std::filesystem::path& parent) {
     return {};
 }
 
-void SessionFolder::Remove() {
+void SessionFolder::Remove()
+{
     if (!m_path.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(m_path, ignored);
@@ -53,12 +61,15 @@ void SessionFolder::Remove() {
     }
 }
 
-void SessionFolder::RemoveStale(const std::filesystem::path& parent) {
+void SessionFolder::RemoveStale(const std::filesystem::path& parent)
+{
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(parent, error)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind(kPrefix, 0) != 0 || !entry.is_directory(error) || entry.is_symlink(error)) continue;
-        if (!IsStale(entry.path())) continue;
+        if (name.rfind(kPrefix, 0) != 0 || !entry.is_directory(error) || entry.is_symlink(error))
+            continue;
+        if (!IsStale(entry.path()))
+            continue;
         std::error_code ignored;
         std::filesystem::remove_all(entry.path(), ignored);
     }

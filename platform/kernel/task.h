@@ -1,15 +1,15 @@
 // A task: one running instance of a program, with its own thread, message queue and DOS state.
 #pragma once
 
+#include "dos/task_context.h"
+#include "windows.h"
+
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
-
-#include "dos/task_context.h"
-#include "windows.h"
 
 namespace plat {
 
@@ -25,9 +25,9 @@ struct QueuedMessage {
 enum class TaskState { Ready, Running, Waiting, Done };
 
 struct Task {
-    std::string moduleName;            // "VARNOCK.EXE"
+    std::string moduleName;  // "VARNOCK.EXE"
     std::shared_ptr<Instance> instance;
-    std::string commandLine;           // what follows the program name
+    std::string commandLine;  // what follows the program name
     int showCommand = SW_SHOWNORMAL;
     TaskState state = TaskState::Ready;
     std::deque<QueuedMessage> queue;

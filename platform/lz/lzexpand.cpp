@@ -26,7 +26,8 @@ std::string CompressedName(const std::string& name)
 {
     const auto slash = name.find_last_of("\\:");
     const auto dot = name.rfind('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
     if (!hasExtension)
         return name + "._";
     if (name.size() - dot - 1 >= 3)
@@ -54,9 +55,12 @@ dos::OpenMode ModeOf(WORD style)
     if (style & OF_CREATE)
         return readWrite ? dos::OpenMode::ReadWriteCreateTruncate : dos::OpenMode::CreateTruncate;
     switch (style & 0x0003) {
-    case OF_WRITE: return dos::OpenMode::WriteExisting;
-    case OF_READWRITE: return dos::OpenMode::ReadWriteExisting;
-    default: return dos::OpenMode::ReadExisting;
+        case OF_WRITE:
+            return dos::OpenMode::WriteExisting;
+        case OF_READWRITE:
+            return dos::OpenMode::ReadWriteExisting;
+        default:
+            return dos::OpenMode::ReadExisting;
     }
 }
 
@@ -81,7 +85,8 @@ bool WriteAll(int fd, const char* bytes, std::size_t count)
 bool CopyRange(int source, int destination, off_t from, off_t count, char* buffer, std::size_t room)
 {
     while (count > 0) {
-        const auto want = static_cast<std::size_t>(std::min<off_t>(count, static_cast<off_t>(room)));
+        const auto want =
+            static_cast<std::size_t>(std::min<off_t>(count, static_cast<off_t>(room)));
         const auto got = ::pread(source, buffer, want, from);
         if (got < 0 && errno == EINTR)
             continue;
@@ -107,7 +112,8 @@ bool SkipHole(int destination, off_t length, char* buffer, std::size_t room)
     if (overlap > 0)
         std::fill(buffer, buffer + room, '\0');
     for (off_t left = overlap; left > 0;) {
-        const auto chunk = static_cast<std::size_t>(std::min<off_t>(left, static_cast<off_t>(room)));
+        const auto chunk =
+            static_cast<std::size_t>(std::min<off_t>(left, static_cast<off_t>(room)));
         if (!WriteAll(destination, buffer, chunk))
             return false;
         left -= static_cast<off_t>(chunk);
@@ -120,7 +126,8 @@ bool SkipHole(int destination, off_t length, char* buffer, std::size_t room)
 std::optional<std::uint64_t> CopyPlain(int source, int destination, off_t size)
 {
     // A small file needs no more room than its size.
-    const auto room = static_cast<std::size_t>(std::clamp<off_t>(size, 1, static_cast<off_t>(kCopyBuffer)));
+    const auto room =
+        static_cast<std::size_t>(std::clamp<off_t>(size, 1, static_cast<off_t>(kCopyBuffer)));
     const auto buffer = std::make_unique_for_overwrite<char[]>(room);
     off_t at = 0;
     while (at < size) {
@@ -144,7 +151,8 @@ std::optional<std::uint64_t> CopyPlain(int source, int destination, off_t size)
     // A hole at the end is made by the length alone.
     const off_t end = ::lseek(destination, 0, SEEK_CUR);
     struct stat info {};
-    if (end < 0 || ::fstat(destination, &info) != 0 || (info.st_size < end && ::ftruncate(destination, end) != 0))
+    if (end < 0 || ::fstat(destination, &info) != 0 ||
+        (info.st_size < end && ::ftruncate(destination, end) != 0))
         return std::nullopt;
     return static_cast<std::uint64_t>(size);
 }
@@ -152,10 +160,14 @@ std::optional<std::uint64_t> CopyPlain(int source, int destination, off_t size)
 LONG ExpandError(lz::ExpandResult result)
 {
     switch (result) {
-    case lz::ExpandResult::UnknownMethod: return LZERROR_UNKNOWNALG;
-    case lz::ExpandResult::OutOfMemory: return LZERROR_GLOBALLOC;
-    case lz::ExpandResult::WriteFailed: return LZERROR_WRITE;
-    default: return LZERROR_READ;
+        case lz::ExpandResult::UnknownMethod:
+            return LZERROR_UNKNOWNALG;
+        case lz::ExpandResult::OutOfMemory:
+            return LZERROR_GLOBALLOC;
+        case lz::ExpandResult::WriteFailed:
+            return LZERROR_WRITE;
+        default:
+            return LZERROR_READ;
     }
 }
 
@@ -179,7 +191,8 @@ int LZOpenFile(LPCSTR lpFileName, OFSTRUCT* lpReOpenBuf, WORD wStyle)
         return mode == dos::OpenMode::ReadExisting ? LZERROR_BADINHANDLE : LZERROR_BADOUTHANDLE;
     }
     FillOpenRecord(lpReOpenBuf, opened->dosPath, dos::DosError::None);
-    return lz::AddHandle({std::move(opened->fd), std::move(opened->dosPath), mode != dos::OpenMode::ReadExisting});
+    return lz::AddHandle(
+        {std::move(opened->fd), std::move(opened->dosPath), mode != dos::OpenMode::ReadExisting});
 }
 
 LONG LZCopy(int hfSource, int hfDest)
@@ -226,4 +239,7 @@ LONG LZCopy(int hfSource, int hfDest)
     return static_cast<LONG>(std::min<std::uint64_t>(copied, std::numeric_limits<LONG>::max()));
 }
 
-void LZClose(int hFile) { lz::RemoveHandle(hFile); }
+void LZClose(int hFile)
+{
+    lz::RemoveHandle(hFile);
+}

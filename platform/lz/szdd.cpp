@@ -1,7 +1,6 @@
 #include "lz/szdd.h"
 
 #include <mspack.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,7 +29,10 @@ struct FileSystem {
     bool writeFailed = false;
 };
 
-FileSystem* Owner(mspack_system* self) { return reinterpret_cast<FileSystem*>(self); }
+FileSystem* Owner(mspack_system* self)
+{
+    return reinterpret_cast<FileSystem*>(self);
+}
 
 // mspack_file is opaque to libmspack; the handles it gets back are these.
 struct FileHandle {
@@ -38,7 +40,10 @@ struct FileHandle {
     bool isInput;
 };
 
-FileHandle* Handle(mspack_file* file) { return reinterpret_cast<FileHandle*>(file); }
+FileHandle* Handle(mspack_file* file)
+{
+    return reinterpret_cast<FileHandle*>(file);
+}
 
 mspack_file* Open(mspack_system* self, const char* name, int mode)
 {
@@ -51,7 +56,10 @@ mspack_file* Open(mspack_system* self, const char* name, int mode)
     return reinterpret_cast<mspack_file*>(handle);
 }
 
-void Close(mspack_file* file) { delete Handle(file); }
+void Close(mspack_file* file)
+{
+    delete Handle(file);
+}
 
 int Read(mspack_file* file, void* buffer, int bytes)
 {
@@ -93,33 +101,49 @@ int Seek(mspack_file* file, off_t offset, int mode)
     auto* handle = Handle(file);
     if (!handle->isInput)
         return -1;
-    const int whence = mode == MSPACK_SYS_SEEK_CUR ? SEEK_CUR : mode == MSPACK_SYS_SEEK_END ? SEEK_END : SEEK_SET;
+    const int whence = mode == MSPACK_SYS_SEEK_CUR   ? SEEK_CUR
+                       : mode == MSPACK_SYS_SEEK_END ? SEEK_END
+                                                     : SEEK_SET;
     return ::lseek(handle->system->input, offset, whence) < 0 ? -1 : 0;
 }
 
 off_t Tell(mspack_file* file)
 {
     auto* handle = Handle(file);
-    return handle->isInput ? ::lseek(handle->system->input, 0, SEEK_CUR) : static_cast<off_t>(handle->system->written);
+    return handle->isInput ? ::lseek(handle->system->input, 0, SEEK_CUR)
+                           : static_cast<off_t>(handle->system->written);
 }
 
 void Message(mspack_file*, const char*, ...) {}
 
-void* Alloc(mspack_system*, size_t bytes) { return std::malloc(bytes); }
+void* Alloc(mspack_system*, size_t bytes)
+{
+    return std::malloc(bytes);
+}
 
-void Free(void* pointer) { std::free(pointer); }
+void Free(void* pointer)
+{
+    std::free(pointer);
+}
 
-void Copy(void* source, void* destination, size_t bytes) { std::memmove(destination, source, bytes); }
+void Copy(void* source, void* destination, size_t bytes)
+{
+    std::memmove(destination, source, bytes);
+}
 
 struct DecompressorDeleter {
-    void operator()(msszdd_decompressor* decompressor) const { mspack_destroy_szdd_decompressor(decompressor); }
+    void operator()(msszdd_decompressor* decompressor) const
+    {
+        mspack_destroy_szdd_decompressor(decompressor);
+    }
 };
 
 std::uint32_t HeaderLength(std::string_view header)
 {
     std::uint32_t length = 0;
     for (int i = 3; i >= 0; --i)
-        length = (length << 8) | static_cast<unsigned char>(header[10 + static_cast<std::size_t>(i)]);
+        length =
+            (length << 8) | static_cast<unsigned char>(header[10 + static_cast<std::size_t>(i)]);
     return length;
 }
 
@@ -141,7 +165,10 @@ std::string ReadHeader(int fd)
 
 }  // namespace
 
-bool IsCompressed(std::string_view header) { return header.substr(0, kSignature.size()) == kSignature; }
+bool IsCompressed(std::string_view header)
+{
+    return header.substr(0, kSignature.size()) == kSignature;
+}
 
 ExpandResult ExpandFile(int source, int destination, std::uint64_t* written)
 {
@@ -154,7 +181,9 @@ ExpandResult ExpandFile(int source, int destination, std::uint64_t* written)
     if (header[8] != 'A')
         return ExpandResult::UnknownMethod;
 
-    FileSystem system{{Open, Close, Read, Write, Seek, Tell, Message, Alloc, Free, Copy, nullptr}, source, destination};
+    FileSystem system{{Open, Close, Read, Write, Seek, Tell, Message, Alloc, Free, Copy, nullptr},
+                      source,
+                      destination};
     std::unique_ptr<msszdd_decompressor, DecompressorDeleter> decompressor(
         mspack_create_szdd_decompressor(&system.base));
     if (!decompressor)

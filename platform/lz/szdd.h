@@ -7,7 +7,14 @@
 
 namespace lz {
 
-enum class ExpandResult { Expanded, NotCompressed, Damaged, UnknownMethod, OutOfMemory, WriteFailed };
+enum class ExpandResult {
+    Expanded,
+    NotCompressed,
+    Damaged,
+    UnknownMethod,
+    OutOfMemory,
+    WriteFailed
+};
 
 // Whether a file's first bytes (the header's 14 will do) are those of a compressed file.
 bool IsCompressed(std::string_view header);

@@ -1,17 +1,18 @@
 // What the two halves of the dialog manager, and the message box, share.
 #pragma once
 
-#include <string>
-
 #include "module_resources.h"
 #include "windows.h"
+
+#include <string>
 
 namespace plat {
 
 // Creates a dialog and its controls from a template, runs its WM_INITDIALOG and shows it.
 // transcriptName is written in a "dialog" line unless empty.
-HWND CreateDialogFromTemplate(HINSTANCE instance, const res::DialogTemplate& dlg, HWND owner, DLGPROC proc,
-                              LPARAM param, bool modal, const std::string& transcriptName);
+HWND CreateDialogFromTemplate(HINSTANCE instance, const res::DialogTemplate& dlg, HWND owner,
+                              DLGPROC proc, LPARAM param, bool modal,
+                              const std::string& transcriptName);
 // Runs a modal dialog's loop until EndDialog; returns its result.
 int RunModalLoop(HWND dialog);
 // The control of a dialog that had the focus last, or the first tab stop.

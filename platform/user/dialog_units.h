@@ -10,10 +10,17 @@ constexpr int kBaseUnitX = 6;
 constexpr int kBaseUnitY = 13;
 
 // Rounded as Windows rounds them, half away from zero: 5 horizontal units are 8 pixels.
-inline int DialogUnitsToPixelsX(int units) { return MulDiv(units, kBaseUnitX, 4); }
-inline int DialogUnitsToPixelsY(int units) { return MulDiv(units, kBaseUnitY, 8); }
+inline int DialogUnitsToPixelsX(int units)
+{
+    return MulDiv(units, kBaseUnitX, 4);
+}
+inline int DialogUnitsToPixelsY(int units)
+{
+    return MulDiv(units, kBaseUnitY, 8);
+}
 
-inline RECT DialogRectToPixels(int x, int y, int cx, int cy) {
+inline RECT DialogRectToPixels(int x, int y, int cx, int cy)
+{
     int left = DialogUnitsToPixelsX(x), top = DialogUnitsToPixelsY(y);
     return RECT{left, top, left + DialogUnitsToPixelsX(cx), top + DialogUnitsToPixelsY(cy)};
 }

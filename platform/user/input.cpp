@@ -10,138 +10,196 @@ namespace plat::input {
 
 namespace {
 // Input reaches a control only while its top-level window and the control itself take it.
-bool TakesInput(HWND hwnd) {
+bool TakesInput(HWND hwnd)
+{
     Window* window = FindWindowRecord(hwnd);
-    if (!window || !window->visible || !window->enabled) return false;
+    if (!window || !window->visible || !window->enabled)
+        return false;
     Window* top = FindWindowRecord(TopLevelOf(hwnd));
     return top && top->visible && top->enabled;
 }
 }  // namespace
 
-bool Click(HWND button) {
-    if (!TakesInput(button)) return false;
+bool Click(HWND button)
+{
+    if (!TakesInput(button))
+        return false;
     Activate(TopLevelOf(button));
     return PostMessage(button, WM_LBUTTONDOWN, 0, 0) && PostMessage(button, WM_LBUTTONUP, 0, 0);
 }
 
-bool Focus(HWND control, const std::pair<int, int>* caret) {
-    if (!TakesInput(control)) return false;
+bool Focus(HWND control, const std::pair<int, int>* caret)
+{
+    if (!TakesInput(control))
+        return false;
     Activate(TopLevelOf(control));
-    if (!PostMessage(control, WM_LBUTTONDOWN, 0, 0) || !PostMessage(control, WM_LBUTTONUP, 0, 0)) return false;
-    if (caret && caret->first >= 0 && caret->second >= 0) PostMessage(control, WM_PLAT_CARET, static_cast<WPARAM>(caret->first), caret->second);
+    if (!PostMessage(control, WM_LBUTTONDOWN, 0, 0) || !PostMessage(control, WM_LBUTTONUP, 0, 0))
+        return false;
+    if (caret && caret->first >= 0 && caret->second >= 0)
+        PostMessage(control, WM_PLAT_CARET, static_cast<WPARAM>(caret->first), caret->second);
     return true;
 }
 
-bool Type(HWND control, const std::string& text) {
-    if (!TakesInput(control)) return false;
+bool Type(HWND control, const std::string& text)
+{
+    if (!TakesInput(control))
+        return false;
     Activate(TopLevelOf(control));
     return PostWithText(control, WM_PLAT_TYPE, 0, text);
 }
 
-bool TypeLines(HWND control, std::size_t first, std::size_t count, const std::string& text) {
+bool TypeLines(HWND control, std::size_t first, std::size_t count, const std::string& text)
+{
     Window* window = FindWindowRecord(control);
-    if (!window || !(window->style & ES_MULTILINE) || first > 0xFFFFFFFFu || count > 0xFFFFFFFFu) return false;
-    if (!TakesInput(control)) return false;
+    if (!window || !(window->style & ES_MULTILINE) || first > 0xFFFFFFFFu || count > 0xFFFFFFFFu)
+        return false;
+    if (!TakesInput(control))
+        return false;
     Activate(TopLevelOf(control));
-    return PostWithText(control, WM_PLAT_TYPELINES, static_cast<WPARAM>(first) | (static_cast<WPARAM>(count) << 32), text);
+    return PostWithText(control, WM_PLAT_TYPELINES,
+                        static_cast<WPARAM>(first) | (static_cast<WPARAM>(count) << 32), text);
 }
 
-bool SelectEntry(HWND control, int index, bool doubleClick) {
-    if (!TakesInput(control)) return false;
+bool SelectEntry(HWND control, int index, bool doubleClick)
+{
+    if (!TakesInput(control))
+        return false;
     Activate(TopLevelOf(control));
     return PostMessage(control, WM_PLAT_LISTCLICK, static_cast<WPARAM>(index), doubleClick ? 1 : 0);
 }
 
-bool PressKey(HWND topLevel, Key key) {
-    if (!TakesInput(topLevel)) return false;
+bool PressKey(HWND topLevel, Key key)
+{
+    if (!TakesInput(topLevel))
+        return false;
     HWND target = FocusWindow();
-    if (!target || TopLevelOf(target) != topLevel) target = topLevel;
+    if (!target || TopLevelOf(target) != topLevel)
+        target = topLevel;
     switch (key) {
-    case Key::Enter: return PostKey(target, VK_RETURN, false);
-    case Key::Escape: return PostKey(target, VK_ESCAPE, false);
-    case Key::Tab: return PostKey(target, VK_TAB, false);
-    case Key::ShiftTab: return PostKey(target, VK_TAB, true);
-    case Key::Space: return PostKey(target, VK_SPACE, false);
+        case Key::Enter:
+            return PostKey(target, VK_RETURN, false);
+        case Key::Escape:
+            return PostKey(target, VK_ESCAPE, false);
+        case Key::Tab:
+            return PostKey(target, VK_TAB, false);
+        case Key::ShiftTab:
+            return PostKey(target, VK_TAB, true);
+        case Key::Space:
+            return PostKey(target, VK_SPACE, false);
     }
     return false;
 }
 
-bool Close(HWND topLevel) {
+bool Close(HWND topLevel)
+{
     Window* window = FindWindowRecord(topLevel);
-    if (!window || !(window->style & WS_SYSMENU) || !TakesInput(topLevel)) return false;
+    if (!window || !(window->style & WS_SYSMENU) || !TakesInput(topLevel))
+        return false;
     return PostMessage(topLevel, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
-bool ChooseMenuItem(HWND topLevel, UINT id) {
+bool ChooseMenuItem(HWND topLevel, UINT id)
+{
     Window* window = FindWindowRecord(topLevel);
-    if (!window || window->IsChild() || !TakesInput(topLevel) || !ChoosableCommand(window->menu, id)) return false;
+    if (!window || window->IsChild() || !TakesInput(topLevel) ||
+        !ChoosableCommand(window->menu, id))
+        return false;
     Activate(topLevel);
     // As the menu's own loop does on Windows, the command is posted once the menu has closed.
     return PostMessage(topLevel, WM_COMMAND, id, 0);
 }
 
-bool Activate(HWND topLevel) {
-    if (!TakesInput(topLevel)) return false;
+bool Activate(HWND topLevel)
+{
+    if (!TakesInput(topLevel))
+        return false;
     Window* window = FindWindowRecord(topLevel);
-    if (!window || window->IsChild()) return false;
+    if (!window || window->IsChild())
+        return false;
     Windows().BringToTop(topLevel);
     ScreenChanged();
     ActivateWindow(topLevel, WA_CLICKACTIVE);
     return true;
 }
 
-bool NonClientMouse(HWND topLevel, int x, int y, bool doubleClick, const RECT* tracked) {
+bool NonClientMouse(HWND topLevel, int x, int y, bool doubleClick, const RECT* tracked)
+{
     Window* window = FindWindowRecord(topLevel);
-    if (!window || window->IsChild() || !TakesInput(topLevel)) return false;
+    if (!window || window->IsChild() || !TakesInput(topLevel))
+        return false;
     Activate(topLevel);
     window->hasTracked = tracked != nullptr;
-    if (tracked) window->tracked = *tracked;
+    if (tracked)
+        window->tracked = *tracked;
     return PostMessage(topLevel, WM_PLAT_NCMOUSE, doubleClick ? 1 : 0, MAKELPARAM(x, y));
 }
 
-bool SystemCommandAllowed(HWND topLevel, UINT command) {
+bool SystemCommandAllowed(HWND topLevel, UINT command)
+{
     Window* window = FindWindowRecord(topLevel);
-    if (!window || window->IsChild() || !(window->style & WS_SYSMENU)) return false;
+    if (!window || window->IsChild() || !(window->style & WS_SYSMENU))
+        return false;
     const bool normal = !window->minimized && !window->maximized;
     switch (command & 0xFFF0) {
-    case SC_CLOSE: return true;
-    case SC_MOVE: return !window->maximized;
-    case SC_SIZE: return (window->style & WS_THICKFRAME) && normal;
-    case SC_MINIMIZE: return (window->style & WS_MINIMIZEBOX) && !window->minimized;
-    case SC_MAXIMIZE: return (window->style & WS_MAXIMIZEBOX) && !window->maximized;
-    case SC_RESTORE: return !normal;
-    default: return false;
+        case SC_CLOSE:
+            return true;
+        case SC_MOVE:
+            return !window->maximized;
+        case SC_SIZE:
+            return (window->style & WS_THICKFRAME) && normal;
+        case SC_MINIMIZE:
+            return (window->style & WS_MINIMIZEBOX) && !window->minimized;
+        case SC_MAXIMIZE:
+            return (window->style & WS_MAXIMIZEBOX) && !window->maximized;
+        case SC_RESTORE:
+            return !normal;
+        default:
+            return false;
     }
 }
 
-bool SystemCommand(HWND topLevel, UINT command, const RECT* tracked) {
-    if (!TakesInput(topLevel) || !SystemCommandAllowed(topLevel, command)) return false;
+bool SystemCommand(HWND topLevel, UINT command, const RECT* tracked)
+{
+    if (!TakesInput(topLevel) || !SystemCommandAllowed(topLevel, command))
+        return false;
     Window* window = FindWindowRecord(topLevel);
     Activate(topLevel);
     window->hasTracked = tracked != nullptr;
-    if (tracked) window->tracked = *tracked;
+    if (tracked)
+        window->tracked = *tracked;
     return PostMessage(topLevel, WM_SYSCOMMAND, command, 0);
 }
 
-bool Scroll(HWND hwnd, bool vertical, int code, int position) {
+bool Scroll(HWND hwnd, bool vertical, int code, int position)
+{
     Window* window = FindWindowRecord(hwnd);
-    if (!window || !TakesInput(hwnd)) return false;
-    if (!(window->style & (vertical ? WS_VSCROLL : WS_HSCROLL))) return false;
-    if (code < SB_LINEUP || code > SB_BOTTOM || code == SB_THUMBTRACK) return false;
+    if (!window || !TakesInput(hwnd))
+        return false;
+    if (!(window->style & (vertical ? WS_VSCROLL : WS_HSCROLL)))
+        return false;
+    if (code < SB_LINEUP || code > SB_BOTTOM || code == SB_THUMBTRACK)
+        return false;
     HWND top = TopLevelOf(hwnd);
-    if (top != ActiveWindow()) Activate(top);
+    if (top != ActiveWindow())
+        Activate(top);
     const UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;
     const LPARAM at = MAKELPARAM(static_cast<WORD>(position), 0);
-    if (code == SB_THUMBPOSITION && !PostMessage(hwnd, message, SB_THUMBTRACK, at)) return false;
-    return PostMessage(hwnd, message, static_cast<WPARAM>(code), code == SB_THUMBPOSITION ? at : 0) &&
+    if (code == SB_THUMBPOSITION && !PostMessage(hwnd, message, SB_THUMBTRACK, at))
+        return false;
+    return PostMessage(hwnd, message, static_cast<WPARAM>(code),
+                       code == SB_THUMBPOSITION ? at : 0) &&
            PostMessage(hwnd, message, SB_ENDSCROLL, 0);
 }
 
-bool Character(HWND topLevel, char character, bool alt) {
-    if (!TakesInput(topLevel)) return false;
+bool Character(HWND topLevel, char character, bool alt)
+{
+    if (!TakesInput(topLevel))
+        return false;
     HWND target = FocusWindow();
-    if (!target || TopLevelOf(target) != topLevel) target = topLevel;
-    return PostMessage(target, alt ? WM_SYSCHAR : WM_CHAR, static_cast<unsigned char>(character), alt ? 0x20000000 : 0);
+    if (!target || TopLevelOf(target) != topLevel)
+        target = topLevel;
+    return PostMessage(target, alt ? WM_SYSCHAR : WM_CHAR, static_cast<unsigned char>(character),
+                       alt ? 0x20000000 : 0);
 }
 
 }  // namespace plat::input

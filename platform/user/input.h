@@ -3,10 +3,10 @@
 // their own message loops. Call with the session lock held.
 #pragma once
 
+#include "windows.h"
+
 #include <string>
 #include <utility>
-
-#include "windows.h"
 
 namespace plat::input {
 

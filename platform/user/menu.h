@@ -3,11 +3,11 @@
 // item's id.
 #pragma once
 
+#include "windows.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "windows.h"
 
 namespace plat {
 

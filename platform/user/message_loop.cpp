@@ -1,9 +1,4 @@
 // Posting, sending and retrieving messages.
-#include <algorithm>
-#include <chrono>
-#include <ctime>
-#include <cstring>
-
 #include "display/text_encoding.h"
 #include "kernel/programs.h"
 #include "kernel/scheduler.h"
@@ -12,24 +7,33 @@
 #include "user/window.h"
 #include "user/window_manager.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+
 namespace plat {
 
 namespace {
 thread_local bool t_shiftDown = false;
 
-Task* TaskOf(HWND hwnd) {
+Task* TaskOf(HWND hwnd)
+{
     Window* window = FindWindowRecord(hwnd);
     return window ? window->task : nullptr;
 }
 
-bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, std::shared_ptr<std::string> payload,
-          bool shift = false) {
+bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+          std::shared_ptr<std::string> payload, bool shift = false)
+{
     Task* task = hwnd ? TaskOf(hwnd) : CurrentTask();
-    if (!task || task->state == TaskState::Done) return false;
+    if (!task || task->state == TaskState::Done)
+        return false;
     QueuedMessage queued;
     queued.msg = MSG{hwnd, message, wParam, lParam, 0, {0, 0}};
     queued.payload = std::move(payload);
-    if (queued.payload) queued.msg.lParam = reinterpret_cast<LPARAM>(queued.payload->c_str());
+    if (queued.payload)
+        queued.msg.lParam = reinterpret_cast<LPARAM>(queued.payload->c_str());
     queued.msg.time = shift ? 1 : 0;  // the shift state travels with the key message
     task->queue.push_back(std::move(queued));
     TheScheduler().Wake(task);
@@ -40,33 +44,47 @@ bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, std::shared_ptr
 HWND WindowToPaint(Task* task);
 }  // namespace
 
-bool ShiftWasDown() { return t_shiftDown; }
+bool ShiftWasDown()
+{
+    return t_shiftDown;
+}
 
-bool PostWithText(HWND hwnd, UINT message, WPARAM wParam, std::string text) {
+bool PostWithText(HWND hwnd, UINT message, WPARAM wParam, std::string text)
+{
     return Post(hwnd, message, wParam, 0, std::make_shared<std::string>(std::move(text)));
 }
 
-bool PostKey(HWND hwnd, WPARAM key, bool shift) { return Post(hwnd, WM_KEYDOWN, key, 1, nullptr, shift); }
+bool PostKey(HWND hwnd, WPARAM key, bool shift)
+{
+    return Post(hwnd, WM_KEYDOWN, key, 1, nullptr, shift);
+}
 
-LRESULT SendInternal(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT SendInternal(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     Window* window = FindWindowRecord(hwnd);
-    if (!window || !window->proc) return 0;
+    if (!window || !window->proc)
+        return 0;
     return window->proc(hwnd, message, wParam, lParam);
 }
 
-void NotifyParent(HWND control, WORD code) {
+void NotifyParent(HWND control, WORD code)
+{
     Window* window = FindWindowRecord(control);
-    if (!window || !window->parent) return;
+    if (!window || !window->parent)
+        return;
     SendInternal(window->parent, WM_COMMAND, static_cast<WPARAM>(window->id),
                  MAKELPARAM(reinterpret_cast<uintptr_t>(control), code));
 }
 
-void RecordSetText(const Window& window, const std::string& text) {
-    if (!window.IsChild()) return;
+void RecordSetText(const Window& window, const std::string& text)
+{
+    if (!window.IsChild())
+        return;
     Record("settext " + std::to_string(window.id) + " " + QuoteAnsi(text));
 }
 
-void StoreText(HWND hwnd, std::string text) {
+void StoreText(HWND hwnd, std::string text)
+{
     if (Window* window = FindWindowRecord(hwnd)) {
         window->text = std::move(text);
         ++window->textRevision;
@@ -74,7 +92,8 @@ void StoreText(HWND hwnd, std::string text) {
     }
 }
 
-void ReplaceTextPart(HWND hwnd, std::size_t start, std::size_t count, std::string_view with) {
+void ReplaceTextPart(HWND hwnd, std::size_t start, std::size_t count, std::string_view with)
+{
     if (Window* window = FindWindowRecord(hwnd)) {
         window->text.replace(start, count, with);
         ++window->textRevision;
@@ -84,9 +103,11 @@ void ReplaceTextPart(HWND hwnd, std::size_t start, std::size_t count, std::strin
 
 namespace {
 // Retrieves the next message of the calling task; waits when told to and there is none.
-bool NextMessage(MSG* msg, bool remove, bool wait) {
+bool NextMessage(MSG* msg, bool remove, bool wait)
+{
     Task* task = CurrentTask();
-    if (!task) return false;
+    if (!task)
+        return false;
     for (;;) {
         while (!task->sessionRequests.empty()) {
             auto request = std::move(task->sessionRequests.front());
@@ -106,22 +127,27 @@ bool NextMessage(MSG* msg, bool remove, bool wait) {
             return true;
         }
         if (task->quitPosted) {
-            *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(task->quitCode), 0, TickCount(), {0, 0}};
-            if (remove) task->quitPosted = false;
+            *msg =
+                MSG{nullptr, WM_QUIT, static_cast<WPARAM>(task->quitCode), 0, TickCount(), {0, 0}};
+            if (remove)
+                task->quitPosted = false;
             return true;
         }
         if (HWND paint = WindowToPaint(task)) {
             *msg = MSG{paint, WM_PAINT, 0, 0, TickCount(), {0, 0}};
             return true;
         }
-        if (!wait) return false;
+        if (!wait)
+            return false;
         TheScheduler().WaitForMessage(task);
     }
 }
 
-HWND WindowToPaint(Task* task) {
+HWND WindowToPaint(Task* task)
+{
     for (Window* window : Windows().All())
-        if (window->task == task && window->needsPaint && window->visible) return window->handle;
+        if (window->task == task && window->needsPaint && window->visible)
+            return window->handle;
     return nullptr;
 }
 }  // namespace
@@ -130,26 +156,34 @@ HWND WindowToPaint(Task* task) {
 
 using namespace plat;
 
-LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     Window* window = FindWindowRecord(hwnd);
-    if (!window) return 0;
-    if (message == WM_SETTEXT) RecordSetText(*window, lParam ? reinterpret_cast<const char*>(lParam) : "");
+    if (!window)
+        return 0;
+    if (message == WM_SETTEXT)
+        RecordSetText(*window, lParam ? reinterpret_cast<const char*>(lParam) : "");
     return SendInternal(hwnd, message, wParam, lParam);
 }
 
-BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (hwnd && !FindWindowRecord(hwnd)) return FALSE;
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (hwnd && !FindWindowRecord(hwnd))
+        return FALSE;
     return Post(hwnd, message, wParam, lParam, nullptr) ? TRUE : FALSE;
 }
 
-BOOL GetMessage(LPMSG msg, HWND, UINT, UINT) {
-    if (!msg || !NextMessage(msg, true, true)) return FALSE;
+BOOL GetMessage(LPMSG msg, HWND, UINT, UINT)
+{
+    if (!msg || !NextMessage(msg, true, true))
+        return FALSE;
     return msg->message != WM_QUIT;
 }
 
 namespace {
 // Processor time of the calling thread (the task), in nanoseconds.
-long long ThreadCpuNanoseconds() {
+long long ThreadCpuNanoseconds()
+{
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
@@ -161,7 +195,8 @@ constexpr long long kWorkBetweenLooksNs = 20000;
 // empty look: well below the 55 ms that GetTickCount moved by on Windows 3.1.
 constexpr auto kClockWaitStep = std::chrono::milliseconds(2);
 
-void EmptyLook(Task* task) {
+void EmptyLook(Task* task)
+{
     const bool worked = ThreadCpuNanoseconds() - task->cpuAtLastPeek >= kWorkBetweenLooksNs;
     const bool readClock = task->clockReads != task->clockReadsAtLastPeek;
     task->clockReadsAtLastPeek = task->clockReads;
@@ -183,8 +218,10 @@ void EmptyLook(Task* task) {
 }
 }  // namespace
 
-BOOL PeekMessage(LPMSG msg, HWND, UINT, UINT, UINT remove) {
-    if (!msg) return FALSE;
+BOOL PeekMessage(LPMSG msg, HWND, UINT, UINT, UINT remove)
+{
+    if (!msg)
+        return FALSE;
     BOOL found = NextMessage(msg, (remove & PM_REMOVE) != 0, false);
     Task* task = CurrentTask();
     // A loop that only peeks must not spin the processor: after the second empty look in a
@@ -192,33 +229,47 @@ BOOL PeekMessage(LPMSG msg, HWND, UINT, UINT, UINT remove) {
     // works between its looks goes on: one that shows its work (a progress text, a transcript
     // line) or computes, and one that waits for a time by the clock sleeps only briefly. Each
     // empty look lets the other tasks run.
-    if (!found && task) EmptyLook(task);
-    if (task) task->cpuAtLastPeek = ThreadCpuNanoseconds();
+    if (!found && task)
+        EmptyLook(task);
+    if (task)
+        task->cpuAtLastPeek = ThreadCpuNanoseconds();
     return found;
 }
 
-BOOL TranslateMessage(const MSG*) { return FALSE; }
+BOOL TranslateMessage(const MSG*)
+{
+    return FALSE;
+}
 
-LRESULT DispatchMessage(const MSG* msg) {
-    if (!msg || !msg->hwnd) return 0;
+LRESULT DispatchMessage(const MSG* msg)
+{
+    if (!msg || !msg->hwnd)
+        return 0;
     Window* window = FindWindowRecord(msg->hwnd);
-    if (!window || !window->proc) return 0;
-    if (msg->message == WM_PAINT && !window->needsPaint) return 0;
-    if (DispatchWindowManagement(*msg)) return 0;
+    if (!window || !window->proc)
+        return 0;
+    if (msg->message == WM_PAINT && !window->needsPaint)
+        return 0;
+    if (DispatchWindowManagement(*msg))
+        return 0;
     return window->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-void PostQuitMessage(int code) {
+void PostQuitMessage(int code)
+{
     if (Task* task = CurrentTask()) {
         task->quitPosted = true;
         task->quitCode = code;
     }
 }
 
-void Yield() {
-    if (Task* task = CurrentTask()) TheScheduler().Yield(task);
+void Yield()
+{
+    if (Task* task = CurrentTask())
+        TheScheduler().Yield(task);
 }
 
-LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     return proc ? proc(hwnd, message, wParam, lParam) : 0;
 }

@@ -1,10 +1,10 @@
 // The platform's own messages and helpers shared by the window manager and the controls.
 #pragma once
 
+#include "windows.h"
+
 #include <string>
 #include <string_view>
-
-#include "windows.h"
 
 namespace plat {
 
@@ -13,7 +13,8 @@ struct Task;
 
 // Input that a display hands to a control, posted like the mouse and keyboard messages so
 // that it reaches the control through its task's own message loop.
-constexpr UINT WM_PLAT_TYPE = 0x0390;       // lParam: the typed text (ANSI), the control's whole new text
+constexpr UINT WM_PLAT_TYPE =
+    0x0390;  // lParam: the typed text (ANSI), the control's whole new text
 constexpr UINT WM_PLAT_LISTCLICK = 0x0391;  // wParam: entry index; lParam: 1 for a double-click
 // Typing into some lines of a multiline edit: lParam the lines' new text (ANSI, "\n" between
 // lines); wParam packs the first line (low half) and how many lines it replaces (high half).

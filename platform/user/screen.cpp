@@ -13,14 +13,22 @@ std::atomic<int> g_width{kDefaultScreenWidth};
 std::atomic<int> g_height{kDefaultScreenHeight};
 }  // namespace
 
-int ScreenWidth() { return g_width.load(); }
-int ScreenHeight() { return g_height.load(); }
+int ScreenWidth()
+{
+    return g_width.load();
+}
+int ScreenHeight()
+{
+    return g_height.load();
+}
 
-bool SetScreenSize(int width, int height) {
+bool SetScreenSize(int width, int height)
+{
     // The sizes that Windows 3.1's display drivers offered: VGA, Super VGA and 8514/XGA.
     const bool offered = (width == 640 && height == 480) || (width == 800 && height == 600) ||
                          (width == 1024 && height == 768);
-    if (!offered) return false;
+    if (!offered)
+        return false;
     g_width = width;
     g_height = height;
     return true;
@@ -30,18 +38,22 @@ bool SetScreenSize(int width, int height) {
 
 namespace plat {
 
-std::string ReadScreenSize(const std::filesystem::path& machineIni) {
+std::string ReadScreenSize(const std::filesystem::path& machineIni)
+{
     std::ifstream in(machineIni);
     std::string line, section;
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
         auto first = line.find_first_not_of(" \t\r\xEF\xBB\xBF");
-        if (first == std::string::npos || line[first] == ';' || line[first] == '#') continue;
+        if (first == std::string::npos || line[first] == ';' || line[first] == '#')
+            continue;
         std::string text = line.substr(first);
-        while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.pop_back();
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+            text.pop_back();
         auto lower = [](std::string s) {
-            for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (auto& c : s)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             return s;
         };
         if (text.front() == '[') {
@@ -49,10 +61,13 @@ std::string ReadScreenSize(const std::filesystem::path& machineIni) {
             continue;
         }
         auto equals = text.find('=');
-        if (section != "display" || equals == std::string::npos) continue;
+        if (section != "display" || equals == std::string::npos)
+            continue;
         std::string key = lower(text.substr(0, equals));
-        while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.pop_back();
-        if (key != "screen") continue;
+        while (!key.empty() && (key.back() == ' ' || key.back() == '\t'))
+            key.pop_back();
+        if (key != "screen")
+            continue;
         std::string value = lower(text.substr(equals + 1));
         value.erase(0, value.find_first_not_of(" \t"));
         int width = 0, height = 0;

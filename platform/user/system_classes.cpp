@@ -5,9 +5,11 @@
 
 namespace plat {
 
-void RegisterSystemClasses() {
+void RegisterSystemClasses()
+{
     static bool registered = false;
-    if (registered) return;
+    if (registered)
+        return;
     registered = true;
     HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
     RegisterSystemClass("BUTTON", ButtonProc, arrow);

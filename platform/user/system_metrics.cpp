@@ -5,16 +5,24 @@
 
 using namespace plat;
 
-int GetSystemMetrics(int index) {
+int GetSystemMetrics(int index)
+{
     switch (index) {
-    case SM_CXSCREEN: return ScreenWidth();
-    case SM_CYSCREEN: return ScreenHeight();
-    case SM_CYCAPTION: return FrameOf(WS_CAPTION).caption;
-    case SM_CXBORDER:
-    case SM_CYBORDER: return FrameOf(WS_BORDER).border;
-    case SM_CXFRAME:
-    case SM_CYFRAME: return FrameOf(WS_THICKFRAME).border;
-    case SM_CYMENU: return kMenuBarHeight;
-    default: return 0;
+        case SM_CXSCREEN:
+            return ScreenWidth();
+        case SM_CYSCREEN:
+            return ScreenHeight();
+        case SM_CYCAPTION:
+            return FrameOf(WS_CAPTION).caption;
+        case SM_CXBORDER:
+        case SM_CYBORDER:
+            return FrameOf(WS_BORDER).border;
+        case SM_CXFRAME:
+        case SM_CYFRAME:
+            return FrameOf(WS_THICKFRAME).border;
+        case SM_CYMENU:
+            return kMenuBarHeight;
+        default:
+            return 0;
     }
 }

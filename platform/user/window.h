@@ -1,12 +1,12 @@
 // The records that the platform keeps for windows.
 #pragma once
 
+#include "windows.h"
+
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "windows.h"
 
 namespace plat {
 
@@ -24,10 +24,12 @@ struct DialogData {
     DLGPROC dialogProc = nullptr;
     bool modal = false;
     bool ended = false;
-    bool ownerDisabledByDialog = false;  // the owner was enabled before and takes input again at the end
+    bool ownerDisabledByDialog =
+        false;  // the owner was enabled before and takes input again at the end
     int result = 0;
     HWND lastFocus = nullptr;
-    int defaultId = 0;  // what DM_GETDEFID answers: the template's default push button, or DM_SETDEFID's
+    int defaultId =
+        0;  // what DM_GETDEFID answers: the template's default push button, or DM_SETDEFID's
     bool isMessageBox = false;
     UINT messageBoxStyle = 0;
 };
@@ -51,30 +53,31 @@ struct ScrollBarState {
 
 struct Window {
     HWND handle = nullptr;
-    HINSTANCE classOwner = nullptr;  // the instance that registered the class; null for the system's
-    std::string className;     // as registered
+    HINSTANCE classOwner =
+        nullptr;            // the instance that registered the class; null for the system's
+    std::string className;  // as registered
     WNDPROC proc = nullptr;
-    std::string text;          // ANSI
+    std::string text;  // ANSI
     DWORD style = 0;
     int id = 0;
-    HWND parent = nullptr;     // children only
-    HWND owner = nullptr;      // top-level windows only
-    RECT rect{};               // pixels of the client area; children relative to the parent's client area
+    HWND parent = nullptr;  // children only
+    HWND owner = nullptr;   // top-level windows only
+    RECT rect{};  // pixels of the client area; children relative to the parent's client area
     bool visible = false;
     bool enabled = true;
     Task* task = nullptr;
     HINSTANCE instance = nullptr;
-    std::vector<HWND> children;  // in creation (tab) order
+    std::vector<HWND> children;    // in creation (tab) order
     std::map<int, LRESULT> slots;  // window words and longs, DWL_ values of dialogs
     std::unique_ptr<ControlData> control;
     std::unique_ptr<DialogData> dialog;
     std::vector<PaintedText> painting;
-    HMENU menu = nullptr;      // the menu bar of a top-level window, destroyed with it
+    HMENU menu = nullptr;  // the menu bar of a top-level window, destroyed with it
     bool maximized = false;
     bool minimized = false;
-    RECT restoredRect{};       // where a maximized or minimized window goes back to
+    RECT restoredRect{};            // where a maximized or minimized window goes back to
     bool restoreMaximized = false;  // a minimized window that was maximized comes back so
-    POINT iconAt{0, 0};        // the top-left of a minimized window's icon on the screen
+    POINT iconAt{0, 0};             // the top-left of a minimized window's icon on the screen
     bool iconPlaced = false;
     // Where a person dragged the window (its outline, in the screen's pixels, frame included),
     // for the SC_MOVE or SC_SIZE that the drag sends: the display tracks the mouse itself.
@@ -116,7 +119,10 @@ private:
 WindowTable& Windows();
 
 // The window of a handle, or null when the handle names none.
-inline Window* FindWindowRecord(HWND handle) { return Windows().Find(handle); }
+inline Window* FindWindowRecord(HWND handle)
+{
+    return Windows().Find(handle);
+}
 
 // The name under which transcripts show a window: its template's name for a dialog made from
 // one, its class name otherwise.

@@ -5,9 +5,9 @@
 // of the system are known to every task.
 #pragma once
 
-#include <string>
-
 #include "windows.h"
+
+#include <string>
 
 namespace plat {
 

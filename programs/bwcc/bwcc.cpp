@@ -2,7 +2,8 @@
 #include "bwcc.h"
 
 namespace {
-bool Register(HINSTANCE instance, LPCSTR name, WNDPROC proc) {
+bool Register(HINSTANCE instance, LPCSTR name, WNDPROC proc)
+{
     WNDCLASS wc{};
     wc.lpfnWndProc = proc;
     wc.hInstance = instance;
@@ -12,6 +13,10 @@ bool Register(HINSTANCE instance, LPCSTR name, WNDPROC proc) {
 }
 }  // namespace
 
-WINAPI_EXPORT int PASCAL LibMain(HINSTANCE instance, WORD, WORD, LPSTR) {
-    return Register(instance, "BorShade", BorShadeProc) && Register(instance, "BorStatic", BorStaticProc) ? 1 : 0;
+WINAPI_EXPORT int PASCAL LibMain(HINSTANCE instance, WORD, WORD, LPSTR)
+{
+    return Register(instance, "BorShade", BorShadeProc) &&
+                   Register(instance, "BorStatic", BorStaticProc)
+               ? 1
+               : 0;
 }

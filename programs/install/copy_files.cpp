@@ -7,14 +7,14 @@
 // therefore made under a name of its own beside the destination, committed to the disk, and
 // renamed into place only when it is whole (file_replace.h): an installed file is always the
 // one installed before or the new one.
-#include <string.h>
-
-#include <string>
-
 #include "dos.h"
 #include "file_replace.h"
 #include "install.h"
 #include "lzexpand.h"
+
+#include <string.h>
+
+#include <string>
 
 char ProgramDirectory[100];
 
@@ -22,12 +22,12 @@ char ProgramDirectory[100];
 
 // The same name is the source, found from the current directory (the disk the installer was
 // started from), and the name in the program directory.
-static const char *FileNames[FILE_COUNT] = {
+static const char* FileNames[FILE_COUNT] = {
     "Varnock.exe", "bwcc.dll", "varnockh.hlp", "varnock.ini", "readme.txt", "order.frm",
 };
 
-static const char *CopyErrors[FILE_COUNT] = {
-    "Couldn't copy VARNOCK.EXE", "Couldn't copy bwcc.dll", "Couldn't copy varnockh.hlp",
+static const char* CopyErrors[FILE_COUNT] = {
+    "Couldn't copy VARNOCK.EXE", "Couldn't copy bwcc.dll",   "Couldn't copy varnockh.hlp",
     "Couldn't copy varnock.ini", "Couldn't copy readme.txt", "Couldn't copy order.frm",
 };
 
@@ -51,7 +51,8 @@ int CopyProgramFiles(void)
 
     if (dos::access("c:\\varnock", 0) != 0) {
         if (dos::mkdir("C:\\varnock") != 0)
-            MessageBox(NULL, "Unable to create varnock directory", "Create error", MB_ICONEXCLAMATION);
+            MessageBox(NULL, "Unable to create varnock directory", "Create error",
+                       MB_ICONEXCLAMATION);
     }
     strcpy(ProgramDirectory, "C:\\VARNOCK");
 

@@ -15,7 +15,8 @@ static HWND hWaitWnd;
 WINAPI_EXPORT LRESULT CALLBACK MAINWNDPROC(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 WINAPI_EXPORT LRESULT CALLBACK WAITWNDPROC(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-static BOOL RegisterInstallClass(HINSTANCE hInstance, LPCSTR lpszClassName, WNDPROC lpfnWndProc, UINT style)
+static BOOL RegisterInstallClass(HINSTANCE hInstance, LPCSTR lpszClassName, WNDPROC lpfnWndProc,
+                                 UINT style)
 {
     WNDCLASS wc;
 
@@ -32,7 +33,8 @@ static BOOL RegisterInstallClass(HINSTANCE hInstance, LPCSTR lpszClassName, WNDP
     return RegisterClass(&wc) != 0;
 }
 
-WINAPI_EXPORT int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow)
+WINAPI_EXPORT int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine,
+                                 int nCmdShow)
 {
     MSG msg;
     HWND hWnd;
@@ -42,15 +44,16 @@ WINAPI_EXPORT int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, L
         return 0;
     }
     hInst = hInstance;
-    if (!RegisterInstallClass(hInstance, "install", MAINWNDPROC, CS_OWNDC | CS_CLASSDC | CS_PARENTDC | CS_SAVEBITS))
+    if (!RegisterInstallClass(hInstance, "install", MAINWNDPROC,
+                              CS_OWNDC | CS_CLASSDC | CS_PARENTDC | CS_SAVEBITS))
         return 0;
     if (!RegisterInstallClass(hInstance, "WaitWindow", WAITWNDPROC, CS_VREDRAW | CS_HREDRAW))
         return 0;
 
     // A caption and a system menu, no sizing border, no minimize or maximize box; 0x0080 is a
     // bit of the low word that an overlapped window does not use.
-    hWnd = CreateWindow("install", "Varnock Installation", WS_CAPTION | WS_SYSMENU | 0x0080L, CW_USEDEFAULT,
-                        CW_USEDEFAULT, 270, 150, NULL, NULL, hInstance, NULL);
+    hWnd = CreateWindow("install", "Varnock Installation", WS_CAPTION | WS_SYSMENU | 0x0080L,
+                        CW_USEDEFAULT, CW_USEDEFAULT, 270, 150, NULL, NULL, hInstance, NULL);
     ShowWindow(hWnd, nCmdShow);
     UpdateWindow(hWnd);
 
@@ -68,8 +71,8 @@ static void InstallButton(HWND hWnd)
     HCURSOR hOldCursor;
     int Result;
 
-    hWaitWnd = CreateWindow("WaitWindow", "Please wait...", WS_DLGFRAME, CW_USEDEFAULT, CW_USEDEFAULT, 200, 100,
-                            NULL, NULL, hInst, NULL);
+    hWaitWnd = CreateWindow("WaitWindow", "Please wait...", WS_DLGFRAME, CW_USEDEFAULT,
+                            CW_USEDEFAULT, 200, 100, NULL, NULL, hInst, NULL);
     ShowWindow(hWaitWnd, SW_SHOW);
     UpdateWindow(hWaitWnd);
 
@@ -88,39 +91,39 @@ LRESULT CALLBACK MAINWNDPROC(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     HDC hDC;
 
     switch (message) {
-    case WM_CREATE:
-        hExitButton = CreateWindow("BUTTON", "Exit", WS_CHILD | WS_VISIBLE, 10, 75, 100, 30, hWnd, (HMENU)IDC_EXIT,
-                                   hInst, NULL);
-        ShowWindow(hExitButton, SW_SHOW);
-        hInstallButton = CreateWindow("BUTTON", "Install", WS_CHILD | WS_VISIBLE, 150, 75, 100, 30, hWnd,
-                                      (HMENU)IDC_INSTALL, hInst, NULL);
-        ShowWindow(hInstallButton, SW_SHOW);
-        return 0;
+        case WM_CREATE:
+            hExitButton = CreateWindow("BUTTON", "Exit", WS_CHILD | WS_VISIBLE, 10, 75, 100, 30,
+                                       hWnd, (HMENU)IDC_EXIT, hInst, NULL);
+            ShowWindow(hExitButton, SW_SHOW);
+            hInstallButton = CreateWindow("BUTTON", "Install", WS_CHILD | WS_VISIBLE, 150, 75, 100,
+                                          30, hWnd, (HMENU)IDC_INSTALL, hInst, NULL);
+            ShowWindow(hInstallButton, SW_SHOW);
+            return 0;
 
-    case WM_COMMAND:
-        switch (wParam) {
-        case IDC_EXIT:
+        case WM_COMMAND:
+            switch (wParam) {
+                case IDC_EXIT:
+                    PostQuitMessage(0);
+                    return 0;
+                case IDC_INSTALL:
+                    InstallButton(hWnd);
+                    return 1;
+                default:
+                    return 0;
+            }
+
+        case WM_PAINT:
+            hDC = BeginPaint(hWnd, &ps);
+            TextOut(hDC, 15, 5, "Click on Install to:", 20);
+            TextOut(hDC, 25, 20, "-Create C:\\VARNOCK directory.", 29);
+            TextOut(hDC, 25, 35, "-Copy files to that directory.", 30);
+            TextOut(hDC, 25, 50, "-Create icons in program manager.", 33);
+            EndPaint(hWnd, &ps);
+            return 0;
+
+        case WM_DESTROY:
             PostQuitMessage(0);
             return 0;
-        case IDC_INSTALL:
-            InstallButton(hWnd);
-            return 1;
-        default:
-            return 0;
-        }
-
-    case WM_PAINT:
-        hDC = BeginPaint(hWnd, &ps);
-        TextOut(hDC, 15, 5, "Click on Install to:", 20);
-        TextOut(hDC, 25, 20, "-Create C:\\VARNOCK directory.", 29);
-        TextOut(hDC, 25, 35, "-Copy files to that directory.", 30);
-        TextOut(hDC, 25, 50, "-Create icons in program manager.", 33);
-        EndPaint(hWnd, &ps);
-        return 0;
-
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
     }
     return DefWindowProc(hWnd, message, wParam, lParam);
 }
@@ -132,16 +135,17 @@ LRESULT CALLBACK WAITWNDPROC(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     RECT rect;
 
     switch (message) {
-    case WM_PAINT:
-        hDC = BeginPaint(hWnd, &ps);
-        GetClientRect(hWnd, &rect);
-        DrawText(hDC, "Copying files...Please Wait.", -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        EndPaint(hWnd, &ps);
-        return 0;
+        case WM_PAINT:
+            hDC = BeginPaint(hWnd, &ps);
+            GetClientRect(hWnd, &rect);
+            DrawText(hDC, "Copying files...Please Wait.", -1, &rect,
+                     DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            EndPaint(hWnd, &ps);
+            return 0;
 
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
     }
     return DefWindowProc(hWnd, message, wParam, lParam);
 }

@@ -1,9 +1,9 @@
 // The second phase of the installation: Program Manager asked over DDE for the Varnock group
 // with its two items, the completion message, and the readme in Notepad.
-#include <string.h>
-
 #include "ddeml.h"
 #include "install.h"
+
+#include <string.h>
 
 static DWORD idInst = 0;  // DdeInitialize wants 0 for a new instance
 static HCONV hConv;
@@ -14,11 +14,12 @@ static HDDEDATA hData;
 static DWORD dwResult;
 
 // An execute string goes as a data handle; one that cannot be made is skipped.
-static void SendCommand(char *Command, DWORD Bytes)
+static void SendCommand(char* Command, DWORD Bytes)
 {
     hData = DdeCreateDataHandle(idInst, Command, Bytes, 0, hszItem, CF_TEXT, 0);
     if (hData)
-        DdeClientTransaction((void *)hData, 0xFFFFFFFFUL, hConv, hszItem, CF_TEXT, XTYP_EXECUTE, 1000, &dwResult);
+        DdeClientTransaction((void*)hData, 0xFFFFFFFFUL, hConv, hszItem, CF_TEXT, XTYP_EXECUTE,
+                             1000, &dwResult);
 }
 
 int CreateProgramGroup(void)

@@ -2,23 +2,23 @@
 // kind of installation that Varnock watches. It puts the card's folder in the Windows directory
 // and its driver in the system directory, names the driver under [drivers] in SYSTEM.INI and
 // adds the card's folder to the PATH line of AUTOEXEC.BAT.
+#include "dos.h"
+#include "file_replace.h"
+#include "lzexpand.h"
+#include "windows.h"
+
 #include <string.h>
 #include <strings.h>
 
 #include <string>
 #include <vector>
 
-#include "dos.h"
-#include "file_replace.h"
-#include "lzexpand.h"
-#include "windows.h"
-
 static const char kCaption[] = "Tonewave 16 Setup";
 static char WindowsDir[100];
 static char SystemDir[100];
 static char CardDir[100];
 
-static void Fail(const char *Text)
+static void Fail(const char* Text)
 {
     MessageBox(NULL, Text, kCaption, MB_OK | MB_ICONSTOP);
 }
@@ -26,7 +26,7 @@ static void Fail(const char *Text)
 // Copies a file from the CD, expanding it when it is stored compressed. Like every file this
 // system writes over another, the copy is made whole under a name of its own and only then
 // takes the file's name (file_replace.h).
-static BOOL CopyFromCD(const char *Source, const char *Destination)
+static BOOL CopyFromCD(const char* Source, const char* Destination)
 {
     OFSTRUCT SourceOf, DestinationOf;
     dos::FileReplacement Replacement;
@@ -51,10 +51,10 @@ static BOOL CopyFromCD(const char *Source, const char *Destination)
     return TRUE;
 }
 
-static BOOL ReadLines(const char *Path, std::vector<std::string> &Lines)
+static BOOL ReadLines(const char* Path, std::vector<std::string>& Lines)
 {
     char Line[256];
-    dos::FILE *File = dos::fopen(Path, "rt");
+    dos::FILE* File = dos::fopen(Path, "rt");
     if (!File)
         return FALSE;
     while (dos::fgets(Line, sizeof Line, File)) {
@@ -69,17 +69,18 @@ static BOOL ReadLines(const char *Path, std::vector<std::string> &Lines)
 }
 
 // The lines replace the file the safe way: written whole under a name of its own, then renamed.
-static BOOL WriteLines(const char *Path, const std::vector<std::string> &Lines)
+static BOOL WriteLines(const char* Path, const std::vector<std::string>& Lines)
 {
     dos::FileReplacement Replacement;
     std::string Holding = Replacement.Add(Path);
-    dos::FILE *File = !Holding.empty() && Replacement.Begin() ? dos::fopen(Holding.c_str(), "wt") : NULL;
+    dos::FILE* File =
+        !Holding.empty() && Replacement.Begin() ? dos::fopen(Holding.c_str(), "wt") : NULL;
     if (!File) {
         Replacement.Abandon();
         return FALSE;
     }
     BOOL Written = TRUE;
-    for (const std::string &Line : Lines)
+    for (const std::string& Line : Lines)
         if (dos::fputs(Line.c_str(), File) < 0 || dos::fputs("\n", File) < 0)
             Written = FALSE;
     if (dos::fflush(File) != 0 || dos::_commit(dos::fileno(File)) != 0)
@@ -128,8 +129,9 @@ static BOOL AddCardToPath(void)
     if (!ReadLines("C:\\AUTOEXEC.BAT", Lines))
         return FALSE;
     BOOL Found = FALSE;
-    for (std::string &Line : Lines) {
-        if (strncasecmp(Line.c_str(), "PATH ", 5) != 0 && strncasecmp(Line.c_str(), "PATH=", 5) != 0)
+    for (std::string& Line : Lines) {
+        if (strncasecmp(Line.c_str(), "PATH ", 5) != 0 &&
+            strncasecmp(Line.c_str(), "PATH=", 5) != 0)
             continue;
         Found = TRUE;
         if (strcasestr(Line.c_str(), CardDir) == NULL)
@@ -140,16 +142,18 @@ static BOOL AddCardToPath(void)
     return WriteLines("C:\\AUTOEXEC.BAT", Lines);
 }
 
-WINAPI_EXPORT int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow)
+WINAPI_EXPORT int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine,
+                                 int nCmdShow)
 {
     char Destination[100];
 
-    if (MessageBox(NULL,
-                   "Setup installs the Tonewave 16 sound card driver for Windows.\n\n"
-                   "It copies the driver into your Windows system directory and the card's tools "
-                   "into the directory TONEWAVE of your Windows directory, and it changes SYSTEM.INI "
-                   "and AUTOEXEC.BAT.",
-                   kCaption, MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
+    if (MessageBox(
+            NULL,
+            "Setup installs the Tonewave 16 sound card driver for Windows.\n\n"
+            "It copies the driver into your Windows system directory and the card's tools "
+            "into the directory TONEWAVE of your Windows directory, and it changes SYSTEM.INI "
+            "and AUTOEXEC.BAT.",
+            kCaption, MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
         return 0;
 
     GetWindowsDirectory(WindowsDir, sizeof WindowsDir);

@@ -1,7 +1,7 @@
 // The optimizer's findings in an initialization file, and the file that cleaning leaves.
-#include <gtest/gtest.h>
-
 #include "ini_cleanup.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -12,17 +12,22 @@ struct CleanupCase {
     std::string cleaned;
 };
 
-void PrintTo(const CleanupCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CleanupCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class IniCleanup : public testing::TestWithParam<CleanupCase> {};
 
-TEST_P(IniCleanup, FindsAndRemoves) {
+TEST_P(IniCleanup, FindsAndRemoves)
+{
     const CleanupCase& c = GetParam();
     TIniText ini = SplitIniText(c.text);
     EXPECT_EQ(JoinIniText(ini), c.text);
     std::vector<TFinding> findings = FindRedundantLines(ini);
     std::vector<std::string> described;
-    for (const TFinding& finding : findings) described.push_back(DescribeFinding("F", ini, finding));
+    for (const TFinding& finding : findings)
+        described.push_back(DescribeFinding("F", ini, finding));
     EXPECT_EQ(described, c.findings);
     EXPECT_EQ(JoinIniText(RemoveFindings(ini, findings)), c.cleaned);
 }
@@ -36,8 +41,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "[a]\nx=1\ny=2\nx=1\nx=1\n",
                     {"F  [a]  line 4: repeated \"x=1\"", "F  [a]  line 5: repeated \"x=1\""},
                     "[a]\nx=1\ny=2\n"},
-        CleanupCase{"CaseAndBlanksMakeLinesDiffer", "[a]\nx=1\nX=1\nx=1 \n x=1\n", {}, "[a]\nx=1\nX=1\nx=1 \n x=1\n"},
-        CleanupCase{"SameHeadingTwiceIsTwoSections", "[a]\nx=1\n[a]\nx=1\n", {}, "[a]\nx=1\n[a]\nx=1\n"},
+        CleanupCase{"CaseAndBlanksMakeLinesDiffer",
+                    "[a]\nx=1\nX=1\nx=1 \n x=1\n",
+                    {},
+                    "[a]\nx=1\nX=1\nx=1 \n x=1\n"},
+        CleanupCase{
+            "SameHeadingTwiceIsTwoSections", "[a]\nx=1\n[a]\nx=1\n", {}, "[a]\nx=1\n[a]\nx=1\n"},
         CleanupCase{"EmptyLinesNeverRepeat", "[a]\nx\n\n  \n\ny\n", {}, "[a]\nx\n\n  \n\ny\n"},
         CleanupCase{"LinesBeforeTheFirstHeading",
                     "; note\n; note\n\n[a]\nx\n",
@@ -47,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "[a]\nx\n\n[empty]\n\n \n[b]\ny\n",
                     {"F  [empty]  line 4: empty section"},
                     "[a]\nx\n\n[b]\ny\n"},
-        CleanupCase{"IndentedHeading", "  [a]\n\n[b]\ny\n", {"F  [a]  line 1: empty section"}, "[b]\ny\n"},
+        CleanupCase{
+            "IndentedHeading", "  [a]\n\n[b]\ny\n", {"F  [a]  line 1: empty section"}, "[b]\ny\n"},
         CleanupCase{"CommentKeepsASectionFromBeingEmpty", "[a]\n; later\n", {}, "[a]\n; later\n"},
         CleanupCase{"OnlyAnEmptySection", "[a]\n", {"F  [a]  line 1: empty section"}, ""},
         CleanupCase{"LastLineWithoutLineEndRemoved",
@@ -58,7 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "[a]\nx\nx",
                     {"F  [a]  line 3: repeated \"x\""},
                     "[a]\nx\n"},
-        CleanupCase{"LastLineWithoutLineEndKept", "[a]\nx\nx\ny", {"F  [a]  line 3: repeated \"x\""}, "[a]\nx\ny"},
+        CleanupCase{"LastLineWithoutLineEndKept",
+                    "[a]\nx\nx\ny",
+                    {"F  [a]  line 3: repeated \"x\""},
+                    "[a]\nx\ny"},
         // Every line that stays keeps its own line end; what follows a Ctrl-Z stays as it is.
         CleanupCase{"CrLfLineEndsKept",
                     "[a]\r\nx=1\r\nx=1\r\n[b]\r\ny\r\n",
@@ -72,8 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "[a]\r\nx\r\nx\r\n\x1a[b]\r\ny\r\ny\r\n",
                     {"F  [a]  line 3: repeated \"x\""},
                     "[a]\r\nx\r\n\x1a[b]\r\ny\r\ny\r\n"},
-        CleanupCase{"CtrlZInALine", "[a]\nx\nx\x1a\nx\n", {"F  [a]  line 3: repeated \"x\""}, "[a]\nx\n\x1a\nx\n"},
-        CleanupCase{"NulKept", std::string("[a]\n\0=1\n\0=1\n", 13), {"F  [a]  line 3: repeated \" =1\""},
+        CleanupCase{"CtrlZInALine",
+                    "[a]\nx\nx\x1a\nx\n",
+                    {"F  [a]  line 3: repeated \"x\""},
+                    "[a]\nx\n\x1a\nx\n"},
+        CleanupCase{"NulKept",
+                    std::string("[a]\n\0=1\n\0=1\n", 13),
+                    {"F  [a]  line 3: repeated \" =1\""},
                     std::string("[a]\n\0=1\n", 9)},
         CleanupCase{"CodePage1252Bytes",
                     "[Caf\xe9]\nv=\x80\nv=\x80\n",
@@ -82,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CleanupCase>& info) { return info.param.name; });
 
 // A CR alone may end a line or belong to one: such a file is not cleaned at all.
-TEST(IniCleanupLineEnds, CrAloneLeavesTheLinesUntold) {
+TEST(IniCleanupLineEnds, CrAloneLeavesTheLinesUntold)
+{
     EXPECT_FALSE(SplitIniText("[a]\rx=1\rx=1\r").linesTold);
     EXPECT_FALSE(SplitIniText("[a]\r\nx=1\rx=1\r\n").linesTold);
     EXPECT_TRUE(SplitIniText("[a]\r\nx=1\n\x1a\r").linesTold);

@@ -21,9 +21,9 @@ TEST(LineTableTest, HoldsExactlyTheLinesAdded)
         bool held;
     };
     const Question questions[] = {
-        {"Beep=yes\n", true},  {"[windows]\n", true}, {"last", true},        {"a\n", true},
-        {"a", false},          {"last\n", false},     {"beep=yes\n", false}, {"[WINDOWS]\n", false},
-        {"Beep=yes", false},   {"Beep=yes\n", true},  {"Beep=yes\n", true},  {"b\n", false},
+        {"Beep=yes\n", true}, {"[windows]\n", true}, {"last", true},        {"a\n", true},
+        {"a", false},         {"last\n", false},     {"beep=yes\n", false}, {"[WINDOWS]\n", false},
+        {"Beep=yes", false},  {"Beep=yes\n", true},  {"Beep=yes\n", true},  {"b\n", false},
     };
     for (const Question& question : questions)
         EXPECT_EQ(table.Holds(question.line), question.held) << question.line;
@@ -65,8 +65,8 @@ TEST(LineTableTest, AnyOrderOfQuestions)
     TLineTable table;
     std::vector<std::string> lines;
     for (int i = 0; i < 50000; ++i)
-        lines.push_back("key" + std::to_string(i % 40000) + "=" + std::string(static_cast<std::size_t>(i % 97), 'v') +
-                        "\n");
+        lines.push_back("key" + std::to_string(i % 40000) + "=" +
+                        std::string(static_cast<std::size_t>(i % 97), 'v') + "\n");
     for (const auto& line : lines)
         table.Add(line);
     for (const auto& line : lines)
@@ -85,7 +85,7 @@ TEST(LineTableTest, AnyOrderOfQuestions)
 // in order and out of it.
 TEST(LineTableTest, LinesAroundTheEndOfAChunk)
 {
-    constexpr std::size_t kRecord = 2;  // the length before each line
+    constexpr std::size_t kRecord = 2;                               // the length before each line
     constexpr std::size_t kRoom = TLineTable::kChunkSize - kRecord;  // less the end mark
     for (std::size_t spare : {0u, 1u, 2u, 3u, 4u}) {
         SCOPED_TRACE(spare);
@@ -121,7 +121,8 @@ TEST(LineTableTest, AskThenHoldsEach)
     TLineTable table;
     std::vector<std::string> lines;
     for (int i = 0; i < 40000; ++i)
-        lines.push_back("key" + std::to_string(i) + "=" + std::string(static_cast<std::size_t>(i % 50), 'v') + "\n");
+        lines.push_back("key" + std::to_string(i) + "=" +
+                        std::string(static_cast<std::size_t>(i % 50), 'v') + "\n");
     // A line that agrees with the question below in its length and its first, middle and last
     // eight bytes.
     const std::string twin = "AAAAAAAAxxYxxxxxBBBBBBBBzzzzzzzzCCCCCCCC";
@@ -133,11 +134,13 @@ TEST(LineTableTest, AskThenHoldsEach)
     EXPECT_EQ(table.Ask("missing\n"), TAnswer::Later);
     EXPECT_EQ(table.Ask(lines[5]), TAnswer::Later);  // far behind the last line found
 
-    const std::vector<std::string_view> few = {lines[7], "missing\n", lines[39999], "AAAAAAAAxxZxxxxxBBBBBBBBzzzzzzzzCCCCCCCC",
-                                               twin, lines[7], "key7=vvvvvvv"};
+    const std::vector<std::string_view> few = {
+        lines[7], "missing\n", lines[39999],  "AAAAAAAAxxZxxxxxBBBBBBBBzzzzzzzzCCCCCCCC",
+        twin,     lines[7],    "key7=vvvvvvv"};
     bool held[7];
     table.HoldsEach(few, held);
-    EXPECT_EQ(std::vector<bool>(held, held + 7), (std::vector<bool>{true, false, true, false, true, true, false}));
+    EXPECT_EQ(std::vector<bool>(held, held + 7),
+              (std::vector<bool>{true, false, true, false, true, true, false}));
 
     std::vector<std::string_view> many(lines.rbegin(), lines.rend());
     many.push_back("key40000=\n");

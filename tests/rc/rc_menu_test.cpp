@@ -1,19 +1,20 @@
 // MENU resources: menu bars with their popups, commands and separators, the options rc takes
 // after an item, and the mistakes a script can make in one.
 #include "rc_test_support.h"
-
 #include "win16/styles.h"
 
 namespace rc::test {
 namespace {
 
-Menu ParseMenu(const std::string& body) {
+Menu ParseMenu(const std::string& body)
+{
     const Script script = parse("Main MENU\nBEGIN\n" + body + "\nEND\n");
     EXPECT_EQ(script.menus.size(), 1u);
     return script.menus.empty() ? Menu{} : script.menus.front();
 }
 
-TEST(RcMenu, BarOfPopupsWithCommandsSeparatorsAndANestedPopup) {
+TEST(RcMenu, BarOfPopupsWithCommandsSeparatorsAndANestedPopup)
+{
     const Script script = parse(
         "#define IDM_SAVE 101\n"
         "NotepadMenu MENU PRELOAD DISCARDABLE\n"
@@ -58,7 +59,8 @@ struct OptionCase {
 
 class RcMenuOptions : public ::testing::TestWithParam<OptionCase> {};
 
-TEST_P(RcMenuOptions, BecomeItemFlags) {
+TEST_P(RcMenuOptions, BecomeItemFlags)
+{
     const Menu menu = ParseMenu(GetParam().item);
     ASSERT_EQ(menu.items.size(), 1u);
     EXPECT_EQ(menu.items[0].flags, GetParam().flags) << GetParam().item;
@@ -73,15 +75,20 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"MENUITEM \"x\", 1, CHECKED MENUBREAK", MF_CHECKED | MF_MENUBREAK},
                       OptionCase{"MENUITEM \"x\", 1, MENUBARBREAK", MF_MENUBARBREAK},
                       OptionCase{"MENUITEM \"x\", 1, HELP", MF_HELP},
-                      OptionCase{"POPUP \"p\", GRAYED BEGIN MENUITEM \"x\", 1 END", MF_POPUP | MF_GRAYED}));
+                      OptionCase{"POPUP \"p\", GRAYED BEGIN MENUITEM \"x\", 1 END",
+                                 MF_POPUP | MF_GRAYED}));
 
-TEST(RcMenu, NamesAreUniqueWithoutRegardToCaseAndApartFromDialogs) {
-    const Script script = parse("Main MENU BEGIN MENUITEM \"x\", 1 END\nMain DIALOG 0, 0, 1, 1 BEGIN END\n");
+TEST(RcMenu, NamesAreUniqueWithoutRegardToCaseAndApartFromDialogs)
+{
+    const Script script =
+        parse("Main MENU BEGIN MENUITEM \"x\", 1 END\nMain DIALOG 0, 0, 1, 1 BEGIN END\n");
     EXPECT_EQ(script.menus.size(), 1u);
     EXPECT_EQ(script.dialogs.size(), 1u);
-    const Diagnostic d = parseError("Main MENU BEGIN MENUITEM \"x\", 1 END\nMAIN MENU BEGIN MENUITEM \"y\", 2 END\n");
+    const Diagnostic d = parseError(
+        "Main MENU BEGIN MENUITEM \"x\", 1 END\nMAIN MENU BEGIN MENUITEM \"y\", 2 END\n");
     EXPECT_EQ(d.line, 2);
-    EXPECT_NE(d.message.find("menu 'MAIN' is already defined on line 1"), std::string::npos) << d.message;
+    EXPECT_NE(d.message.find("menu 'MAIN' is already defined on line 1"), std::string::npos)
+        << d.message;
 }
 
 struct MenuErrorCase {
@@ -92,7 +99,8 @@ struct MenuErrorCase {
 
 class RcMenuError : public ::testing::TestWithParam<MenuErrorCase> {};
 
-TEST_P(RcMenuError, ReportsLineAndCause) {
+TEST_P(RcMenuError, ReportsLineAndCause)
+{
     const MenuErrorCase& c = GetParam();
     const Diagnostic d = parseError(c.script);
     EXPECT_EQ(d.line, c.line) << c.script << "\n-> " << d.message;
@@ -103,12 +111,17 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RcMenuError,
     ::testing::Values(
         MenuErrorCase{"M MENU\nMENUITEM \"x\", 1\n", 2, "expected BEGIN or '{' to open menu 'M'"},
-        MenuErrorCase{"M MENU BEGIN\n POPUP \"&File\" BEGIN\n MENUITEM \"x\", 1\n", 4, "popup '&File' has no END"},
-        MenuErrorCase{"M MENU BEGIN\n POPUP \"&File\" BEGIN END\nEND", 2, "popup '&File' has no items"},
-        MenuErrorCase{"M MENU BEGIN\n MENUITEM \"x\" 1\nEND", 2, "expected ',' after the menu item's text"},
+        MenuErrorCase{"M MENU BEGIN\n POPUP \"&File\" BEGIN\n MENUITEM \"x\", 1\n", 4,
+                      "popup '&File' has no END"},
+        MenuErrorCase{"M MENU BEGIN\n POPUP \"&File\" BEGIN END\nEND", 2,
+                      "popup '&File' has no items"},
+        MenuErrorCase{"M MENU BEGIN\n MENUITEM \"x\" 1\nEND", 2,
+                      "expected ',' after the menu item's text"},
         MenuErrorCase{"M MENU BEGIN\n MENUITEM \"x\", 1, GREYED\nEND", 2, "expected a menu option"},
-        MenuErrorCase{"M MENU BEGIN\n MENUITEM \"x\", 70000\nEND", 2, "menu item id 70000 is out of range"},
-        MenuErrorCase{"M MENU BEGIN\n PUSHBUTTON \"x\", 1, 0, 0, 1, 1\nEND", 2, "expected MENUITEM or POPUP"},
+        MenuErrorCase{"M MENU BEGIN\n MENUITEM \"x\", 70000\nEND", 2,
+                      "menu item id 70000 is out of range"},
+        MenuErrorCase{"M MENU BEGIN\n PUSHBUTTON \"x\", 1, 0, 0, 1, 1\nEND", 2,
+                      "expected MENUITEM or POPUP"},
         MenuErrorCase{"M MENU BEGIN\n MENUITEM x, 1\nEND", 2, "expected a string after MENUITEM"}));
 
 }  // namespace

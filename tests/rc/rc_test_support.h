@@ -15,12 +15,15 @@ namespace rc::test {
 
 class ScratchDir {
 public:
-    ScratchDir() {
+    ScratchDir()
+    {
         std::string pattern = (std::filesystem::temp_directory_path() / "rc_test_XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
         m_path = pattern;
     }
-    ~ScratchDir() {
+    ~ScratchDir()
+    {
         std::error_code ignored;
         std::filesystem::remove_all(m_path, ignored);
     }
@@ -29,7 +32,8 @@ public:
 
     const std::filesystem::path& path() const { return m_path; }
 
-    std::filesystem::path write(const std::string& name, const std::string& contents) const {
+    std::filesystem::path write(const std::string& name, const std::string& contents) const
+    {
         const std::filesystem::path file = m_path / name;
         std::ofstream(file, std::ios::binary) << contents;
         return file;
@@ -40,12 +44,15 @@ private:
 };
 
 // The script as rc reads it, named test.rc in `dir` (for includes and icons).
-inline Script parse(const std::string& text, const std::filesystem::path& dir = "/nonexistent") {
+inline Script parse(const std::string& text, const std::filesystem::path& dir = "/nonexistent")
+{
     return ParseScript(text, dir / "test.rc");
 }
 
 // The diagnostic that the script must produce.
-inline Diagnostic parseError(const std::string& text, const std::filesystem::path& dir = "/nonexistent") {
+inline Diagnostic parseError(const std::string& text,
+                             const std::filesystem::path& dir = "/nonexistent")
+{
     try {
         ParseScript(text, dir / "test.rc");
     } catch (const CompileError& e) {
@@ -56,13 +63,16 @@ inline Diagnostic parseError(const std::string& text, const std::filesystem::pat
 }
 
 // A one-dialog script around the given dialog statements and controls.
-inline Dialog parseDialog(const std::string& header, const std::string& controls = "") {
-    const Script script = parse("D DIALOG 1, 2, 3, 4\n" + header + "\nBEGIN\n" + controls + "\nEND\n");
+inline Dialog parseDialog(const std::string& header, const std::string& controls = "")
+{
+    const Script script =
+        parse("D DIALOG 1, 2, 3, 4\n" + header + "\nBEGIN\n" + controls + "\nEND\n");
     EXPECT_EQ(script.dialogs.size(), 1u);
     return script.dialogs.empty() ? Dialog{} : script.dialogs.front();
 }
 
-inline Control parseControl(const std::string& statement) {
+inline Control parseControl(const std::string& statement)
+{
     const Dialog dialog = parseDialog("", statement);
     EXPECT_EQ(dialog.controls.size(), 1u) << statement;
     return dialog.controls.empty() ? Control{} : dialog.controls.front();

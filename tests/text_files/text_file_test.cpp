@@ -20,13 +20,15 @@ namespace fs = std::filesystem;
 std::set<std::string> FilesIn(const fs::path& folder)
 {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
     return names;
 }
 
 std::string RealFile(const char* name)
 {
-    std::ifstream in(std::string(VARNOCK_SOURCE_DIR) + "/tests/fixtures/real-win31/" + name, std::ios::binary);
+    std::ifstream in(std::string(VARNOCK_SOURCE_DIR) + "/tests/fixtures/real-win31/" + name,
+                     std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
@@ -44,11 +46,12 @@ TEST_P(TextFileLineEnds, BecomeCrLf)
     EXPECT_EQ(WithCrLfLineEnds(GetParam().given), GetParam().made);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TextFileLineEnds,
-                         ::testing::Values(LineEndCase{"", ""}, LineEndCase{"a\r\nb\r\n", "a\r\nb\r\n"},
-                                           LineEndCase{"a\nb\n", "a\r\nb\r\n"}, LineEndCase{"a\rb", "a\r\nb"},
-                                           LineEndCase{"a\r\r\nb", "a\r\n\r\nb"}, LineEndCase{"\n\r", "\r\n\r\n"},
-                                           LineEndCase{"no end", "no end"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextFileLineEnds,
+    ::testing::Values(LineEndCase{"", ""}, LineEndCase{"a\r\nb\r\n", "a\r\nb\r\n"},
+                      LineEndCase{"a\nb\n", "a\r\nb\r\n"}, LineEndCase{"a\rb", "a\r\nb"},
+                      LineEndCase{"a\r\r\nb", "a\r\n\r\nb"}, LineEndCase{"\n\r", "\r\n\r\n"},
+                      LineEndCase{"no end", "no end"}));
 
 TEST(TextFileNames, ExtensionReplacedOrAdded)
 {
@@ -64,7 +67,10 @@ struct ByteCase {
     std::string bytes;
 };
 
-void PrintTo(const ByteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ByteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::string InRealFile(const std::string& odd)
 {
@@ -85,7 +91,8 @@ const ByteCase kByteCases[] = {
     {"RealWithCrAlone", InRealFile("Odd=1\rEven=2\r\n")},
     {"RealWithLfAlone", InRealFile("Odd=1\nEven=2\n")},
     {"RealWithCtrlZ", InRealFile("\x1a")},
-    {"RealWithoutFinalLineEnd", RealFile("SYSTEM.INI").substr(0, RealFile("SYSTEM.INI").size() - 2)},
+    {"RealWithoutFinalLineEnd",
+     RealFile("SYSTEM.INI").substr(0, RealFile("SYSTEM.INI").size() - 2)},
 };
 
 class TextFileBytes : public ::testing::TestWithParam<ByteCase> {};
@@ -109,13 +116,16 @@ TEST_P(TextFileBytes, EditedLinesAloneChange)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TextFileBytes, ::testing::ValuesIn(kByteCases),
-                         [](const ::testing::TestParamInfo<ByteCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ByteCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(TextFileBytesEdited, ChangedLineTakesCrLfAndTheRestKeepTheirs)
 {
     const std::string bytes("a\rb\nc\0d\r\ne\x1a", 12);
     // b is changed to B and a line is added after c; a, c (with its NUL) and e stay.
-    EXPECT_EQ(BytesToSave(bytes, "a\r\nB\r\nc d\r\nadded\r\ne\x1a"), std::string("a\rB\r\nc\0d\r\nadded\r\ne\x1a", 19));
+    EXPECT_EQ(BytesToSave(bytes, "a\r\nB\r\nc d\r\nadded\r\ne\x1a"),
+              std::string("a\rB\r\nc\0d\r\nadded\r\ne\x1a", 19));
     // Every line removed but the last.
     EXPECT_EQ(BytesToSave(bytes, "e\x1a"), "e\x1a");
     EXPECT_EQ(BytesToSave("", ""), "");
@@ -154,11 +164,13 @@ TEST_F(TextFileTest, SaveKeepsThePreviousVersionUnderTheExtensionGiven)
     WriteHostFile(machine.C("WINDOWS/WIN.INI"), "[windows]\r\n");
     WriteHostFile(machine.C("WINDOWS/WIN.SYD"), "older\r\n");
     WriteHostFile(machine.C("WINDOWS/WIN.BAK"), "Restore's\r\n");
-    ASSERT_EQ(SaveTextFile("C:\\WINDOWS\\WIN.INI", "[windows]\r\nbeep=yes\r\n", "SYD"), SaveResult::Saved);
+    ASSERT_EQ(SaveTextFile("C:\\WINDOWS\\WIN.INI", "[windows]\r\nbeep=yes\r\n", "SYD"),
+              SaveResult::Saved);
     EXPECT_EQ(ReadHostFile(machine.C("WINDOWS/WIN.INI")), "[windows]\r\nbeep=yes\r\n");
     EXPECT_EQ(ReadHostFile(machine.C("WINDOWS/WIN.SYD")), "[windows]\r\n");
     EXPECT_EQ(ReadHostFile(machine.C("WINDOWS/WIN.BAK")), "Restore's\r\n");
-    EXPECT_EQ(FilesIn(machine.C("WINDOWS")), (std::set<std::string>{"WIN.INI", "WIN.SYD", "WIN.BAK"}));
+    EXPECT_EQ(FilesIn(machine.C("WINDOWS")),
+              (std::set<std::string>{"WIN.INI", "WIN.SYD", "WIN.BAK"}));
 }
 
 TEST_F(TextFileTest, ReadOnlyFileIsNotSaved)
@@ -176,7 +188,8 @@ TEST_F(TextFileTest, AnUnfinishedEarlierSaveIsNotOvertaken)
 {
     WriteHostFile(machine.C("DOCS/README.TXT"), "old\r\n");
     WriteHostFile(machine.C("DOCS/README.$R5"), "earlier save\r\n");
-    WriteHostFile(machine.C("REPLACE0.JRN"), "commit\r\nC:\\DOCS\\README.$R5\r\nC:\\DOCS\\README.TXT\r\n");
+    WriteHostFile(machine.C("REPLACE0.JRN"),
+                  "commit\r\nC:\\DOCS\\README.$R5\r\nC:\\DOCS\\README.TXT\r\n");
     dos::InjectFailure(dos::FileOperation::Rename, "C:\\DOCS\\README.$R5");
     EXPECT_EQ(SaveTextFile("C:\\DOCS\\README.TXT", "new\r\n"), SaveResult::Waiting);
     EXPECT_EQ(ReadHostFile(machine.C("DOCS/README.TXT")), "old\r\n");
@@ -193,7 +206,8 @@ struct FailureCase {
     const char* kept;  // README.SYD afterwards: the kept copy goes first, the file after it
 };
 
-class TextFileSaveFailure : public TextFileTest, public ::testing::WithParamInterface<FailureCase> {};
+class TextFileSaveFailure : public TextFileTest,
+                            public ::testing::WithParamInterface<FailureCase> {};
 
 // Whichever step fails, the file is as it was and no holding file or journal is left, or, when
 // not even the holding file would go, the next start removes it.
@@ -214,18 +228,25 @@ TEST_P(TextFileSaveFailure, LeavesTheFileAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, TextFileSaveFailure,
-    ::testing::Values(
-        FailureCase{"Journal", "open-write:C:\\REPLACE0.JR$", nullptr, SaveResult::CannotWrite, "older\r\n"},
-        FailureCase{"CreatingTheNewFile", "open-write:C:\\DOCS\\README.$R0", nullptr, SaveResult::CannotWrite, "older\r\n"},
-        FailureCase{"WritingIt", "write:C:\\DOCS\\README.$R0", nullptr, SaveResult::CannotWrite, "older\r\n"},
-        FailureCase{"CommittingIt", "commit:C:\\DOCS\\README.$R0", nullptr, SaveResult::CannotWrite, "older\r\n"},
-        FailureCase{"NamingTheNew", "rename:C:\\DOCS\\README.$R0", nullptr, SaveResult::CannotReplace, "older\r\n"},
-        FailureCase{"NamingTheNewAndRemovingIt", "rename:C:\\DOCS\\README.$R0;remove:C:\\DOCS\\README.$R0", nullptr,
-                    SaveResult::CannotReplace, "older\r\n"},
-        FailureCase{"WritingTheKeptCopy", "write:C:\\DOCS\\README.$R0", "SYD", SaveResult::CannotWrite, "older\r\n"},
-        FailureCase{"NamingTheKeptCopy", "rename:C:\\DOCS\\README.$R0", "SYD", SaveResult::CannotReplace, "older\r\n"},
-        FailureCase{"NamingTheNewAfterTheKeptCopy", "rename:C:\\DOCS\\README.$R0@2", "SYD", SaveResult::CannotReplace,
-                    "old\r\n"}),
+    ::testing::Values(FailureCase{"Journal", "open-write:C:\\REPLACE0.JR$", nullptr,
+                                  SaveResult::CannotWrite, "older\r\n"},
+                      FailureCase{"CreatingTheNewFile", "open-write:C:\\DOCS\\README.$R0", nullptr,
+                                  SaveResult::CannotWrite, "older\r\n"},
+                      FailureCase{"WritingIt", "write:C:\\DOCS\\README.$R0", nullptr,
+                                  SaveResult::CannotWrite, "older\r\n"},
+                      FailureCase{"CommittingIt", "commit:C:\\DOCS\\README.$R0", nullptr,
+                                  SaveResult::CannotWrite, "older\r\n"},
+                      FailureCase{"NamingTheNew", "rename:C:\\DOCS\\README.$R0", nullptr,
+                                  SaveResult::CannotReplace, "older\r\n"},
+                      FailureCase{"NamingTheNewAndRemovingIt",
+                                  "rename:C:\\DOCS\\README.$R0;remove:C:\\DOCS\\README.$R0",
+                                  nullptr, SaveResult::CannotReplace, "older\r\n"},
+                      FailureCase{"WritingTheKeptCopy", "write:C:\\DOCS\\README.$R0", "SYD",
+                                  SaveResult::CannotWrite, "older\r\n"},
+                      FailureCase{"NamingTheKeptCopy", "rename:C:\\DOCS\\README.$R0", "SYD",
+                                  SaveResult::CannotReplace, "older\r\n"},
+                      FailureCase{"NamingTheNewAfterTheKeptCopy", "rename:C:\\DOCS\\README.$R0@2",
+                                  "SYD", SaveResult::CannotReplace, "old\r\n"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,9 +1,8 @@
 // Short aliases that stay with their entries: given once, kept across listings and sessions,
 // freed when the entry is removed or renamed, and a name that two entries claim kept by one.
-#include "dos_test_machine.h"
-
 #include "dos/alias_store.h"
 #include "dos/directory_listing.h"
+#include "dos_test_machine.h"
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -30,7 +29,8 @@ std::map<std::string, std::string> Listing(const fs::path& folder)
 
 bool SetRecord(const fs::path& path, const std::string& record)
 {
-    return ::setxattr(path.c_str(), dos::kDosAliasAttributeName, record.data(), record.size(), 0) == 0;
+    return ::setxattr(path.c_str(), dos::kDosAliasAttributeName, record.data(), record.size(), 0) ==
+           0;
 }
 
 struct StoreCase {
@@ -55,23 +55,36 @@ protected:
 TEST_P(DosAliasStoreTest, AliasesStayWithTheirFiles)
 {
     const std::vector<StoreCase> cases = {
-        {"a new folder lists as it always has", {"Long name B.txt", "Long name A.txt", "SHORT.TXT"}, nullptr, false,
-         {{"LONGNA~1.TXT", "Long name A.txt"}, {"LONGNA~2.TXT", "Long name B.txt"}, {"SHORT.TXT", "SHORT.TXT"}}},
-        {"kept when a sibling that sorts first appears on the host", {"Long name B.txt"},
-         [](const fs::path& f) { WriteHostFile(f / "Long name A.txt", "Long name A.txt"); }, false,
+        {"a new folder lists as it always has",
+         {"Long name B.txt", "Long name A.txt", "SHORT.TXT"},
+         nullptr,
+         false,
+         {{"LONGNA~1.TXT", "Long name A.txt"},
+          {"LONGNA~2.TXT", "Long name B.txt"},
+          {"SHORT.TXT", "SHORT.TXT"}}},
+        {"kept when a sibling that sorts first appears on the host",
+         {"Long name B.txt"},
+         [](const fs::path& f) { WriteHostFile(f / "Long name A.txt", "Long name A.txt"); },
+         false,
          {{"LONGNA~1.TXT", "Long name B.txt"}, {"LONGNA~2.TXT", "Long name A.txt"}}},
-        {"kept across sessions", {"Long name B.txt"},
-         [](const fs::path& f) { WriteHostFile(f / "Long name A.txt", "Long name A.txt"); }, true,
+        {"kept across sessions",
+         {"Long name B.txt"},
+         [](const fs::path& f) { WriteHostFile(f / "Long name A.txt", "Long name A.txt"); },
+         true,
          {{"LONGNA~1.TXT", "Long name B.txt"}, {"LONGNA~2.TXT", "Long name A.txt"}}},
-        {"kept when a sibling goes", {"Long name A.txt", "Long name B.txt"},
-         [](const fs::path& f) { fs::remove(f / "Long name A.txt"); }, true, {{"LONGNA~2.TXT", "Long name B.txt"}}},
+        {"kept when a sibling goes",
+         {"Long name A.txt", "Long name B.txt"},
+         [](const fs::path& f) { fs::remove(f / "Long name A.txt"); },
+         true,
+         {{"LONGNA~2.TXT", "Long name B.txt"}}},
         {"freed when its file is removed through DOS",
          {"Long name A.txt", "Long name B.txt"},
          [](const fs::path& f) {
              ASSERT_EQ(dos::remove("C:\\DATA\\LONGNA~1.TXT"), 0);
              WriteHostFile(f / "Long name C.txt", "Long name C.txt");
          },
-         true, {{"LONGNA~1.TXT", "Long name C.txt"}, {"LONGNA~2.TXT", "Long name B.txt"}}},
+         true,
+         {{"LONGNA~1.TXT", "Long name C.txt"}, {"LONGNA~2.TXT", "Long name B.txt"}}},
         {"freed when its file is renamed through DOS",
          {"Long name A.txt", "Long name B.txt"},
          [](const fs::path& f) {
@@ -79,22 +92,32 @@ TEST_P(DosAliasStoreTest, AliasesStayWithTheirFiles)
              WriteHostFile(f / "Long name C.txt", "Long name C.txt");
          },
          true,
-         {{"A.TXT", "A.TXT"}, {"LONGNA~1.TXT", "Long name C.txt"}, {"LONGNA~2.TXT", "Long name B.txt"}}},
-        {"a host rename is a new name", {"Long name A.txt", "Long name B.txt"},
-         [](const fs::path& f) { fs::rename(f / "Long name A.txt", f / "Long name Z.txt"); }, true,
+         {{"A.TXT", "A.TXT"},
+          {"LONGNA~1.TXT", "Long name C.txt"},
+          {"LONGNA~2.TXT", "Long name B.txt"}}},
+        {"a host rename is a new name",
+         {"Long name A.txt", "Long name B.txt"},
+         [](const fs::path& f) { fs::rename(f / "Long name A.txt", f / "Long name Z.txt"); },
+         true,
          {{"LONGNA~1.TXT", "Long name Z.txt"}, {"LONGNA~2.TXT", "Long name B.txt"}}},
-        {"case twins: the one seen first keeps the name", {"notes.txt"},
-         [](const fs::path& f) { WriteHostFile(f / "NOTES.TXT", "NOTES.TXT"); }, false,
+        {"case twins: the one seen first keeps the name",
+         {"notes.txt"},
+         [](const fs::path& f) { WriteHostFile(f / "NOTES.TXT", "NOTES.TXT"); },
+         false,
          {{"NOTES.TXT", "notes.txt"}, {"NOTES~1.TXT", "NOTES.TXT"}}},
-        {"case twins stay as they are in the next session", {"notes.txt"},
+        {"case twins stay as they are in the next session",
+         {"notes.txt"},
          [](const fs::path& f) {
              WriteHostFile(f / "NOTES.TXT", "NOTES.TXT");
              Listing(f);
              WriteHostFile(f / "Notes.txt", "Notes.txt");
          },
-         true, {{"NOTES.TXT", "notes.txt"}, {"NOTES~1.TXT", "NOTES.TXT"}, {"NOTES~2.TXT", "Notes.txt"}}},
-        {"a host file named like a held alias gets another", {"Long name A.txt"},
-         [](const fs::path& f) { WriteHostFile(f / "LONGNA~1.TXT", "LONGNA~1.TXT"); }, true,
+         true,
+         {{"NOTES.TXT", "notes.txt"}, {"NOTES~1.TXT", "NOTES.TXT"}, {"NOTES~2.TXT", "Notes.txt"}}},
+        {"a host file named like a held alias gets another",
+         {"Long name A.txt"},
+         [](const fs::path& f) { WriteHostFile(f / "LONGNA~1.TXT", "LONGNA~1.TXT"); },
+         true,
          {{"LONGNA~1.TXT", "Long name A.txt"}, {"LONGNA~2.TXT", "LONGNA~1.TXT"}}},
     };
     for (const auto& test : cases) {
@@ -140,14 +163,17 @@ TEST_P(DosAliasStoreTest, ASaveByRenamingKeepsTheLongName)
     ASSERT_EQ(dos::rename("C:\\DATA\\LONGNA~1.$$$", "C:\\DATA\\LONGNA~1.TXT"), 0);
     ASSERT_EQ(dos::remove("C:\\DATA\\LONGNA~1.$$0"), 0);
     dos::ForgetKeptListings();
-    EXPECT_EQ(Listing(folder), (std::map<std::string, std::string>{{"LONGNA~1.TXT", "Long name A.txt"},
-                                                                   {"LONGNA~2.TXT", "Long name B.txt"}}));
+    EXPECT_EQ(Listing(folder),
+              (std::map<std::string, std::string>{{"LONGNA~1.TXT", "Long name A.txt"},
+                                                  {"LONGNA~2.TXT", "Long name B.txt"}}));
     EXPECT_EQ(ReadHostFile(folder / "Long name A.txt"), "new A");
     EXPECT_EQ(ReadHostFile(folder / "Long name B.txt"), "B");
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, DosAliasStoreTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "InFolderTables" : "InAttributes"; });
+                         [](const auto& info) {
+                             return info.param ? "InFolderTables" : "InAttributes";
+                         });
 
 // Two entries whose records claim one alias (copied in with their attributes): the one that
 // held it in this session keeps it; in a new session, the first host name in byte order.
@@ -159,18 +185,20 @@ TEST(DosAliasStore, ClaimsOnOneAliasAreSettled)
     EXPECT_EQ(Listing(folder).at("REPORT~1.TXT"), "Report zeta.txt");
     WriteHostFile(folder / "Report alpha.txt", "alpha");
     ASSERT_TRUE(SetRecord(folder / "Report alpha.txt", "REPORT~1.TXT/Report alpha.txt"));
-    EXPECT_EQ(Listing(folder), (std::map<std::string, std::string>{{"REPORT~1.TXT", "Report zeta.txt"},
-                                                                   {"REPORT~2.TXT", "Report alpha.txt"}}));
+    EXPECT_EQ(Listing(folder),
+              (std::map<std::string, std::string>{{"REPORT~1.TXT", "Report zeta.txt"},
+                                                  {"REPORT~2.TXT", "Report alpha.txt"}}));
 
     WriteHostFile(folder / "Report beta.txt", "beta");
     WriteHostFile(folder / "Report gamma.txt", "gamma");
     ASSERT_TRUE(SetRecord(folder / "Report beta.txt", "REPORT~7.TXT/Report beta.txt"));
     ASSERT_TRUE(SetRecord(folder / "Report gamma.txt", "REPORT~7.TXT/Report gamma.txt"));
     dos::ForgetKeptListings();
-    EXPECT_EQ(Listing(folder), (std::map<std::string, std::string>{{"REPORT~1.TXT", "Report zeta.txt"},
-                                                                   {"REPORT~2.TXT", "Report alpha.txt"},
-                                                                   {"REPORT~3.TXT", "Report gamma.txt"},
-                                                                   {"REPORT~7.TXT", "Report beta.txt"}}));
+    EXPECT_EQ(Listing(folder),
+              (std::map<std::string, std::string>{{"REPORT~1.TXT", "Report zeta.txt"},
+                                                  {"REPORT~2.TXT", "Report alpha.txt"},
+                                                  {"REPORT~3.TXT", "Report gamma.txt"},
+                                                  {"REPORT~7.TXT", "Report beta.txt"}}));
     // A record that names another host name, or no DOS name, claims nothing.
     WriteHostFile(folder / "Report delta.txt", "delta");
     ASSERT_TRUE(SetRecord(folder / "Report delta.txt", "REPORT~9.TXT/Report epsilon.txt"));

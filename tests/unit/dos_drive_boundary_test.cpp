@@ -1,11 +1,10 @@
 // A drive's folder is a boundary: symbolic links in a drive lead nowhere outside it, for
 // reading, writing, creating or listing; a link inside the drive works where the kernel can
 // resolve it beneath the drive (openat2), and is refused where it cannot.
-#include "dos_test_machine.h"
-
 #include "dos/directory_listing.h"
 #include "dos/drive_boundary.h"
 #include "dos/host_path.h"
+#include "dos_test_machine.h"
 
 #include <fcntl.h>
 
@@ -53,7 +52,10 @@ protected:
         return file != nullptr;
     }
 
-    bool OutsideHolds(const char* name) const { return fs::exists(fs::symlink_status(m_outside / name)); }
+    bool OutsideHolds(const char* name) const
+    {
+        return fs::exists(fs::symlink_status(m_outside / name));
+    }
 
     // The outside folder is beside the machine's, in the temporary folder that goes with it:
     // "../../outside" from drive_c leads there.
@@ -64,8 +66,8 @@ protected:
 TEST_F(DriveBoundaryTest, LinksOutOfTheDriveAreNoEntriesOfIt)
 {
     EXPECT_EQ(ListedInRoot(), (std::set<std::string>{"INSIDE", "WIN.LNK", "WINDOWS"}));
-    for (const char* path : {"C:\\OUT", "C:\\OUT\\SECRET.TXT", "C:\\REL\\SECRET.TXT", "C:\\SECRET.TXT",
-                             "C:\\DANGLE.TXT", "C:\\LOOP"})
+    for (const char* path : {"C:\\OUT", "C:\\OUT\\SECRET.TXT", "C:\\REL\\SECRET.TXT",
+                             "C:\\SECRET.TXT", "C:\\DANGLE.TXT", "C:\\LOOP"})
         EXPECT_FALSE(dos::ResolveExisting(path)) << path;
     dos::find_t entry{};
     EXPECT_NE(dos::_dos_findfirst("C:\\OUT\\*.*", dos::_A_SUBDIR, &entry), 0u);
@@ -78,9 +80,9 @@ TEST_F(DriveBoundaryTest, NothingOutsideIsReadWrittenOrMade)
         const char* mode;
     };
     const Case cases[] = {
-        {"C:\\SECRET.TXT", "r"},    {"C:\\SECRET.TXT", "w"},   {"C:\\SECRET.TXT", "a"},
+        {"C:\\SECRET.TXT", "r"},      {"C:\\SECRET.TXT", "w"},   {"C:\\SECRET.TXT", "a"},
         {"C:\\OUT\\SECRET.TXT", "r"}, {"C:\\OUT\\NEW.TXT", "w"}, {"C:\\REL\\NEW.TXT", "w"},
-        {"C:\\DANGLE.TXT", "w"},    {"C:\\DANGLE.TXT", "a"},   {"C:\\LOOP", "w"},
+        {"C:\\DANGLE.TXT", "w"},      {"C:\\DANGLE.TXT", "a"},   {"C:\\LOOP", "w"},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(Opens(c.path, c.mode)) << c.path << " " << c.mode;
@@ -127,12 +129,8 @@ TEST(MachineFolderBoundary, ARelativeDriveFolderStaysInTheMachineAnAbsoluteOneIs
         bool opens;
     };
     const Case cases[] = {
-        {"C=c", true},
-        {"C=alias", true},
-        {"C=" + elsewhere.string(), true},
-        {"C=linked", false},
-        {"C=../elsewhere", false},
-        {"C=c/../../elsewhere", false},
+        {"C=c", true},       {"C=alias", true},         {"C=" + elsewhere.string(), true},
+        {"C=linked", false}, {"C=../elsewhere", false}, {"C=c/../../elsewhere", false},
     };
     for (const auto& c : cases) {
         WriteHostFile(dir / "machine.ini", "[drives]\n" + c.drives + "\n");

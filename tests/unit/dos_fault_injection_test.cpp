@@ -80,7 +80,8 @@ TEST_F(DosFaultInjectionTest, TheHelperForOtherPlatformCodeConsultsTheSeam)
     dos::DosError error = dos::DosError::None;
     EXPECT_FALSE(dos::OpenDosFile("C:\\WINDOWS\\WIN.INI", dos::OpenMode::ReadExisting, &error));
     EXPECT_EQ(error, dos::DosError::AccessDenied);
-    const auto opened = dos::OpenDosFile("C:\\windows\\win.ini", dos::OpenMode::ReadExisting, &error);
+    const auto opened =
+        dos::OpenDosFile("C:\\windows\\win.ini", dos::OpenMode::ReadExisting, &error);
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->dosPath, "C:\\WINDOWS\\WIN.INI");
     EXPECT_EQ(opened->hostPath, machine.C("WINDOWS/WIN.INI"));
@@ -110,7 +111,8 @@ TEST(DosFaultInjectionText, ParsesTheWinFailForm)
     EXPECT_TRUE(dos::ShouldFail(dos::FileOperation::Copy, "A:\\BWCC.DLL"));
     EXPECT_FALSE(dos::ShouldFail(dos::FileOperation::Copy, "A:\\BWCC.DLL"));
 
-    for (const char* bad : {"delete:C:\\X", "rename", "rename:", "rename:C:\\X@", "rename:C:\\X@0", "rename:C:\\X@two"}) {
+    for (const char* bad : {"delete:C:\\X", "rename", "rename:", "rename:C:\\X@", "rename:C:\\X@0",
+                            "rename:C:\\X@two"}) {
         SCOPED_TRACE(bad);
         error.clear();
         EXPECT_FALSE(dos::InjectFailuresFromText(bad, &error));

@@ -1,9 +1,8 @@
 // The platform's one way to replace files: a set of files replaced through holding names and a
 // journal, and the recovery that the session's start runs over what a dead machine left.
-#include "file_replace.h"
-
 #include "dos/file_replace_session.h"
 #include "dos_test_machine.h"
+#include "file_replace.h"
 
 #include <new>
 

@@ -20,11 +20,12 @@ TEST_F(DosFileServicesTest, RenameFailsWhenTheTargetExistsOrTheSourceDoesNot)
     EXPECT_EQ(dos::rename("c:\\config.sys", "c:\\config.bak"), 0);
     EXPECT_FALSE(fs::exists(machine.C("CONFIG.SYS")));
     EXPECT_TRUE(fs::exists(machine.C("CONFIG.BAK")));
-    EXPECT_EQ(dos::rename("c:\\config.sys", "c:\\config.old"), -1);     // source gone
-    EXPECT_EQ(dos::rename("c:\\autoexec.bat", "c:\\config.bak"), -1);   // target exists
-    EXPECT_EQ(dos::rename("c:\\autoexec.bat", "C:\\WINDOWS"), -1);      // a folder too
+    EXPECT_EQ(dos::rename("c:\\config.sys", "c:\\config.old"), -1);    // source gone
+    EXPECT_EQ(dos::rename("c:\\autoexec.bat", "c:\\config.bak"), -1);  // target exists
+    EXPECT_EQ(dos::rename("c:\\autoexec.bat", "C:\\WINDOWS"), -1);     // a folder too
     EXPECT_EQ(dos::rename("c:\\autoexec.bat", "c:\\nodir\\x.bat"), -1);
-    EXPECT_EQ(dos::rename("c:\\autoexec.bat", "d:\\autoexec.bat"), -1);  // DOS moves within a drive only
+    EXPECT_EQ(dos::rename("c:\\autoexec.bat", "d:\\autoexec.bat"),
+              -1);  // DOS moves within a drive only
     EXPECT_EQ(dos::rename("c:\\autoexec.bat", "c:\\bad|name"), -1);
     EXPECT_TRUE(fs::exists(machine.C("AUTOEXEC.BAT")));
 
@@ -67,7 +68,7 @@ TEST_F(DosFileServicesTest, MakeAndRemoveDirectories)
 {
     EXPECT_EQ(dos::mkdir("C:\\varnock\\backup"), 0);
     EXPECT_TRUE(fs::is_directory(machine.C("VARNOCK/BACKUP")));
-    EXPECT_EQ(dos::mkdir("C:\\VARNOCK\\BACKUP"), -1);   // exists
+    EXPECT_EQ(dos::mkdir("C:\\VARNOCK\\BACKUP"), -1);  // exists
     EXPECT_EQ(dos::mkdir("C:\\VARNOCK\\README.TXT"), -1);
     EXPECT_EQ(dos::mkdir("C:\\NONE\\SUB"), -1);
     EXPECT_EQ(dos::mkdir("C:\\TOOLONGNAME"), -1);

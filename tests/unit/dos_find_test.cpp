@@ -49,13 +49,15 @@ TEST_F(DosFindTest, SearchAttributeSelectsEntriesAsDosDoes)
         const char* suffix;
         const char* value;
     };
-    const Kind kinds[] = {{"N", "0x00"}, {"R", "0x01"}, {"H", "0x02"}, {"S", "0x04"}, {"A", "0x20"},
-                          {"RA", "0x21"}, {"HS", "0x06"}, {"HSRA", "0x27"}};
+    const Kind kinds[] = {{"N", "0x00"}, {"R", "0x01"},  {"H", "0x02"},  {"S", "0x04"},
+                          {"A", "0x20"}, {"RA", "0x21"}, {"HS", "0x06"}, {"HSRA", "0x27"}};
     for (const auto& kind : kinds) {
         dos_test::WriteHostFile(machine.C("W/F" + std::string(kind.suffix)), "x");
-        ASSERT_TRUE(dos_test::SetDosAttribute(machine.C("W/F" + std::string(kind.suffix)), kind.value));
+        ASSERT_TRUE(
+            dos_test::SetDosAttribute(machine.C("W/F" + std::string(kind.suffix)), kind.value));
         std::filesystem::create_directory(machine.C("W/D" + std::string(kind.suffix)));
-        ASSERT_TRUE(dos_test::SetDosAttribute(machine.C("W/D" + std::string(kind.suffix)), kind.value));
+        ASSERT_TRUE(
+            dos_test::SetDosAttribute(machine.C("W/D" + std::string(kind.suffix)), kind.value));
     }
 
     // Files that are neither hidden nor system always come back; folders only with 0x10,
@@ -63,14 +65,17 @@ TEST_F(DosFindTest, SearchAttributeSelectsEntriesAsDosDoes)
     const std::vector<Found> normal = {{"FA", 0x20}, {"FN", 0x00}, {"FR", 0x01}, {"FRA", 0x21}};
     EXPECT_EQ(Search("C:\\W\\*.*", 0x00), normal);
 
-    const std::vector<Found> withFolders = {{".", 0x10},  {"..", 0x10}, {"DA", 0x30},  {"DN", 0x10}, {"DR", 0x11},
-                                            {"DRA", 0x31}, {"FA", 0x20}, {"FN", 0x00}, {"FR", 0x01}, {"FRA", 0x21}};
+    const std::vector<Found> withFolders = {{".", 0x10},  {"..", 0x10},  {"DA", 0x30}, {"DN", 0x10},
+                                            {"DR", 0x11}, {"DRA", 0x31}, {"FA", 0x20}, {"FN", 0x00},
+                                            {"FR", 0x01}, {"FRA", 0x21}};
     EXPECT_EQ(Search("C:\\W\\*.*", 0x10), withFolders);
 
-    const std::vector<Found> hidden = {{"FA", 0x20}, {"FH", 0x02}, {"FN", 0x00}, {"FR", 0x01}, {"FRA", 0x21}};
+    const std::vector<Found> hidden = {
+        {"FA", 0x20}, {"FH", 0x02}, {"FN", 0x00}, {"FR", 0x01}, {"FRA", 0x21}};
     EXPECT_EQ(Search("C:\\W\\*.*", 0x02), hidden);
 
-    const std::vector<Found> system = {{"FA", 0x20}, {"FN", 0x00}, {"FR", 0x01}, {"FRA", 0x21}, {"FS", 0x04}};
+    const std::vector<Found> system = {
+        {"FA", 0x20}, {"FN", 0x00}, {"FR", 0x01}, {"FRA", 0x21}, {"FS", 0x04}};
     EXPECT_EQ(Search("C:\\W\\*.*", 0x04), system);
 
     const auto everything = Search("C:\\W\\*.*", 0x16);
@@ -88,10 +93,11 @@ TEST_F(DosFindTest, DefaultAttributesWithoutTheExtendedAttribute)
     dos_test::WriteHostFile(machine.C("P/.hidden"), "x");
     dos_test::WriteHostFile(machine.C("P/locked.txt"), "x");
     std::filesystem::permissions(machine.C("P/locked.txt"), std::filesystem::perms::owner_read |
-                                                                 std::filesystem::perms::group_read);
+                                                                std::filesystem::perms::group_read);
     std::filesystem::create_directory(machine.C("P/sub"));
-    const std::vector<Found> expected = {{".", 0x10},         {"..", 0x10},        {"HIDDEN~1", 0x22},
-                                         {"LOCKED.TXT", 0x21}, {"PLAIN.TXT", 0x20}, {"SUB", 0x10}};
+    const std::vector<Found> expected = {{".", 0x10},         {"..", 0x10},
+                                         {"HIDDEN~1", 0x22},  {"LOCKED.TXT", 0x21},
+                                         {"PLAIN.TXT", 0x20}, {"SUB", 0x10}};
     EXPECT_EQ(Search("C:\\P\\*.*", 0x16), expected);
     EXPECT_EQ(Search("C:\\P\\*.*", 0x10).size(), 5u);  // no hidden file
 }
@@ -101,8 +107,8 @@ TEST_F(DosFindTest, RootHasNoDotEntriesAndOrderIsByDosName)
     for (const char* name : {"zeta.txt", "Alpha.TXT", "mid", "B.INI", "b.ini"})
         dos_test::WriteHostFile(machine.D(name), "");
     std::filesystem::create_directory(machine.D("FOLDER"));
-    const std::vector<Found> expected = {{"ALPHA.TXT", 0x20}, {"B.INI", 0x20}, {"B~1.INI", 0x20}, {"FOLDER", 0x10},
-                                         {"MID", 0x20},       {"ZETA.TXT", 0x20}};
+    const std::vector<Found> expected = {{"ALPHA.TXT", 0x20}, {"B.INI", 0x20}, {"B~1.INI", 0x20},
+                                         {"FOLDER", 0x10},    {"MID", 0x20},   {"ZETA.TXT", 0x20}};
     EXPECT_EQ(Search("D:\\*.*", 0x10), expected);
 }
 
@@ -111,12 +117,13 @@ TEST_F(DosFindTest, PatternsAndTheirFailures)
     for (const char* name : {"ONE.VRC", "two.vrc", "THREE.TXT", "FOUR.VR"})
         dos_test::WriteHostFile(machine.C("R/" + std::string(name)), "");
     std::filesystem::create_directory(machine.C("R/DIR.VRC"));
-    EXPECT_EQ(Search("C:\\R\\*.vrc", 0), (std::vector<Found>{{"ONE.VRC", 0x20}, {"TWO.VRC", 0x20}}));
+    EXPECT_EQ(Search("C:\\R\\*.vrc", 0),
+              (std::vector<Found>{{"ONE.VRC", 0x20}, {"TWO.VRC", 0x20}}));
     EXPECT_EQ(Search("c:\\r\\two.vrc", 0), (std::vector<Found>{{"TWO.VRC", 0x20}}));
     EXPECT_EQ(Search("C:\\R", 0x10), (std::vector<Found>{{"R", 0x10}}));
 
     dos::find_t entry{};
-    EXPECT_EQ(dos::_dos_findfirst("C:\\R\\*.DOC", 0, &entry), 18u);   // nothing matches
+    EXPECT_EQ(dos::_dos_findfirst("C:\\R\\*.DOC", 0, &entry), 18u);     // nothing matches
     EXPECT_EQ(dos::_dos_findfirst("C:\\NONE\\*.*", 0x10, &entry), 3u);  // no such folder
     EXPECT_EQ(dos::_dos_findfirst("C:\\ONE.VRC\\*.*", 0x10, &entry), 3u);
     EXPECT_NE(dos::_dos_findfirst("C:\\R*\\*.*", 0x10, &entry), 0u);  // wildcards only at the end
@@ -130,10 +137,11 @@ TEST_F(DosFindTest, EntryCarriesDateTimeAndSize)
 {
     dos_test::WriteHostFile(machine.C("WINDIR.VRB"), std::string(1234, 'x'));
     // 7 March 1994, 09:05:31 UTC (CTest sets TZ=UTC): the seconds are halved, so 30.
-    std::filesystem::last_write_time(machine.C("WINDIR.VRB"),
-                                     std::filesystem::file_time_type::clock::from_sys(
-                                         std::chrono::sys_days{std::chrono::year{1994} / 3 / 7} +
-                                         std::chrono::hours{9} + std::chrono::minutes{5} + std::chrono::seconds{31}));
+    std::filesystem::last_write_time(
+        machine.C("WINDIR.VRB"),
+        std::filesystem::file_time_type::clock::from_sys(
+            std::chrono::sys_days{std::chrono::year{1994} / 3 / 7} + std::chrono::hours{9} +
+            std::chrono::minutes{5} + std::chrono::seconds{31}));
     dos::find_t entry{};
     ASSERT_EQ(dos::_dos_findfirst("C:\\windir.vrb", 0, &entry), 0u);
     EXPECT_STREQ(entry.name, "WINDIR.VRB");

@@ -1,6 +1,7 @@
 // DOS 8.3 names: canonical forms, aliases of long host names, and the search's wildcards.
-#include "dos/directory_listing.h"
 #include "dos/dos_name.h"
+
+#include "dos/directory_listing.h"
 #include "dos_test_machine.h"
 
 #include <fcntl.h>
@@ -21,11 +22,21 @@ TEST(DosName, CanonicalForms)
         const char* canonical;  // null: invalid
     };
     const Case cases[] = {
-        {"win.ini", "WIN.INI"},     {"README", "README"},        {"readme.", "README"},
-        {"ABCDEFGH.TXT", "ABCDEFGH.TXT"}, {"A1!#$%&'.()-", "A1!#$%&'.()-"}, {"@^_`{}~.X", "@^_`{}~.X"},
-        {"ABCDEFGHI", nullptr},     {"A.TEXT", nullptr},         {".INI", nullptr},
-        {"A..", nullptr},           {"A.B.C", nullptr},          {"A B", nullptr},
-        {"", nullptr},              {"*.*", nullptr},            {"NUL\x7F", nullptr},
+        {"win.ini", "WIN.INI"},
+        {"README", "README"},
+        {"readme.", "README"},
+        {"ABCDEFGH.TXT", "ABCDEFGH.TXT"},
+        {"A1!#$%&'.()-", "A1!#$%&'.()-"},
+        {"@^_`{}~.X", "@^_`{}~.X"},
+        {"ABCDEFGHI", nullptr},
+        {"A.TEXT", nullptr},
+        {".INI", nullptr},
+        {"A..", nullptr},
+        {"A.B.C", nullptr},
+        {"A B", nullptr},
+        {"", nullptr},
+        {"*.*", nullptr},
+        {"NUL\x7F", nullptr},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -35,8 +46,10 @@ TEST(DosName, CanonicalForms)
         else
             EXPECT_FALSE(canonical.has_value());
     }
-    EXPECT_EQ(dos::CanonicalShortName("*.vrc", dos::Wildcards::Allowed), std::optional<std::string>("*.VRC"));
-    EXPECT_EQ(dos::CanonicalShortName("WIN?.*", dos::Wildcards::Allowed), std::optional<std::string>("WIN?.*"));
+    EXPECT_EQ(dos::CanonicalShortName("*.vrc", dos::Wildcards::Allowed),
+              std::optional<std::string>("*.VRC"));
+    EXPECT_EQ(dos::CanonicalShortName("WIN?.*", dos::Wildcards::Allowed),
+              std::optional<std::string>("WIN?.*"));
 }
 
 TEST(DosName, WildcardsMatchTheWayDosSpreadsNames)
@@ -47,12 +60,24 @@ TEST(DosName, WildcardsMatchTheWayDosSpreadsNames)
         bool matches;
     };
     const Case cases[] = {
-        {"*.*", "WIN.INI", true},       {"*.*", "SYSTEM", true},        {"*.*", ".", true},
-        {"*.*", "..", true},            {"*.VRC", "COMPARE.VRC", true}, {"*.vrc", "COMPARE.VRC", true},
-        {"*.VRC", "COMPARE.VR", false}, {"*.VRC", ".", false},          {"*", "SYSTEM", true},
-        {"*", "WIN.INI", false},        {"WIN?.INI", "WIN.INI", true},  {"WIN?.INI", "WINX.INI", true},
-        {"WIN?.INI", "WINXY.INI", false}, {"W*X.INI", "WIN.INI", true}, {"WIN.INI", "win.ini", true},
-        {"WIN.INI", "WIN.IN", false},   {"????????.???", "ABCDEFGH.TXT", true}, {"A*.T*", "ABC.TXT", true},
+        {"*.*", "WIN.INI", true},
+        {"*.*", "SYSTEM", true},
+        {"*.*", ".", true},
+        {"*.*", "..", true},
+        {"*.VRC", "COMPARE.VRC", true},
+        {"*.vrc", "COMPARE.VRC", true},
+        {"*.VRC", "COMPARE.VR", false},
+        {"*.VRC", ".", false},
+        {"*", "SYSTEM", true},
+        {"*", "WIN.INI", false},
+        {"WIN?.INI", "WIN.INI", true},
+        {"WIN?.INI", "WINX.INI", true},
+        {"WIN?.INI", "WINXY.INI", false},
+        {"W*X.INI", "WIN.INI", true},
+        {"WIN.INI", "win.ini", true},
+        {"WIN.INI", "WIN.IN", false},
+        {"????????.???", "ABCDEFGH.TXT", true},
+        {"A*.T*", "ABC.TXT", true},
         {"A*.T*", "ABC", false},
     };
     for (const auto& test : cases) {
@@ -64,8 +89,8 @@ TEST(DosName, WildcardsMatchTheWayDosSpreadsNames)
 TEST(DosName, LongHostNamesGetUniqueAliases)
 {
     auto machine = dos_test::TempMachine::Bare();
-    for (const char* name : {"Program Files", "Programs and more.text", "program.txt", "PROGRA~1", ".profile",
-                             "a.b.c.d", "notes.TXT", "NOTES.TXT", "x+y.txt"})
+    for (const char* name : {"Program Files", "Programs and more.text", "program.txt", "PROGRA~1",
+                             ".profile", "a.b.c.d", "notes.TXT", "NOTES.TXT", "x+y.txt"})
         dos_test::WriteHostFile(machine.C(name), name);
 
     std::map<std::string, std::string> aliasOf;
@@ -73,7 +98,8 @@ TEST(DosName, LongHostNamesGetUniqueAliases)
         aliasOf[entry.hostName] = entry.dosName;
     EXPECT_EQ(aliasOf["PROGRA~1"], "PROGRA~1");  // a real name keeps its name
     EXPECT_EQ(aliasOf["Program Files"], "PROGRA~2");
-    EXPECT_EQ(aliasOf["Programs and more.text"], "PROGRA~1.TEX");  // another extension, another name
+    EXPECT_EQ(aliasOf["Programs and more.text"],
+              "PROGRA~1.TEX");  // another extension, another name
     EXPECT_EQ(aliasOf["program.txt"], "PROGRAM.TXT");
     EXPECT_EQ(aliasOf[".profile"], "PROFIL~1");
     EXPECT_EQ(aliasOf["a.b.c.d"], "ABC~1.D");
@@ -114,8 +140,8 @@ TEST(DosName, ManyLongNamesSharingAPrefixStayUnique)
 // beyond the letters an alias keeps, and with real 8.3 names sitting on would-be aliases.
 TEST(DosName, OnePassAliasesEqualTheSearchFromOne)
 {
-    std::vector<std::string> shortNames = {"LONGFI~5.TXT", "LONGF~12.TXT", "LONG~100.TXT", "ABCDE~10", "ABCDEF~3",
-                                           "PROGRA~1", "_~1"};
+    std::vector<std::string> shortNames = {
+        "LONGFI~5.TXT", "LONGF~12.TXT", "LONG~100.TXT", "ABCDE~10", "ABCDEF~3", "PROGRA~1", "_~1"};
     std::vector<std::string> longNames;
     for (int i = 0; i < 1200; ++i)
         longNames.push_back("longfilename" + std::to_string(i) + ".txt");
@@ -170,7 +196,8 @@ TEST(DosName, KeptListingFollowsChangesMadeOnTheHost)
     dos_test::WriteHostFile(folder / "fine.txt", "2");
     const timespec times[2] = {before.st_atim, before.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
-    EXPECT_EQ(namesOf(), (std::vector<std::string>{"FINE.TXT=fine.txt", "FIRSTL~1.TXT=first long name.txt"}));
+    EXPECT_EQ(namesOf(),
+              (std::vector<std::string>{"FINE.TXT=fine.txt", "FIRSTL~1.TXT=first long name.txt"}));
 
     letSettle();
     EXPECT_EQ(dos::FindHostEntry(folder, "FIRSTL~1.TXT"), folder / "first long name.txt");

@@ -1,6 +1,7 @@
 // DOS paths on a machine: full forms, resolution to host files, and the errors that bad
 // paths give.
 #include "dos/dos_path.h"
+
 #include "dos/host_path.h"
 #include "dos_test_machine.h"
 
@@ -73,7 +74,9 @@ TEST_F(DosPathTest, FullFormsOfPaths)
         {"C:\\A[B]", nullptr, dos::PathError::InvalidName},
         {"C:\\A|B", nullptr, dos::PathError::InvalidName},
         {"C:\\A\tB", nullptr, dos::PathError::InvalidName},
-        {"C:\\A\x01" "B", nullptr, dos::PathError::InvalidName},
+        {"C:\\A\x01"
+         "B",
+         nullptr, dos::PathError::InvalidName},
         {"C:\\CAF\xC9", nullptr, dos::PathError::InvalidName},
         {"", nullptr, dos::PathError::NotFound},
         {longName.c_str(), nullptr, dos::PathError::TooLong},

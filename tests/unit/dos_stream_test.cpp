@@ -39,11 +39,14 @@ std::vector<std::string> ReadLinesEach(const char* path, int size, const char* m
     dos::FILE* file = dos::fopen(path, mode);
     if (!file)
         return lines;
-    dos::fgets_each(file, size, [](void* context, const char* line, std::size_t length) {
-        EXPECT_EQ(std::strlen(line), length);
-        static_cast<std::vector<std::string>*>(context)->emplace_back(line, length);
-        return true;
-    }, &lines);
+    dos::fgets_each(
+        file, size,
+        [](void* context, const char* line, std::size_t length) {
+            EXPECT_EQ(std::strlen(line), length);
+            static_cast<std::vector<std::string>*>(context)->emplace_back(line, length);
+            return true;
+        },
+        &lines);
     dos::fclose(file);
     return lines;
 }
@@ -57,7 +60,8 @@ TEST_F(DosStreamTest, TextModeWritesCrLfAndReadsItBack)
     EXPECT_EQ(dos::fputc('\n', file), '\n');
     EXPECT_EQ(dos::fclose(file), 0);
     EXPECT_EQ(ReadHostFile(machine.C("OUT.TXT")), "first\r\nsecond\r\nthird\r\n");
-    EXPECT_EQ(ReadLines("C:\\OUT.TXT", 100), (std::vector<std::string>{"first\n", "second\n", "third\n"}));
+    EXPECT_EQ(ReadLines("C:\\OUT.TXT", 100),
+              (std::vector<std::string>{"first\n", "second\n", "third\n"}));
 
     // Binary mode sees the bytes as they are, both ways.
     file = dos::fopen("C:\\OUT.TXT", "rb");
@@ -68,14 +72,20 @@ TEST_F(DosStreamTest, TextModeWritesCrLfAndReadsItBack)
     EXPECT_EQ(dos::feof(file), 1);
     dos::fclose(file);
     file = dos::fopen("C:\\BIN.DAT", "wb");
-    dos::fwrite("a\nb\x1A" "c", 1, 5, file);
+    dos::fwrite(
+        "a\nb\x1A"
+        "c",
+        1, 5, file);
     dos::fclose(file);
-    EXPECT_EQ(ReadHostFile(machine.C("BIN.DAT")), std::string("a\nb\x1A" "c"));
+    EXPECT_EQ(ReadHostFile(machine.C("BIN.DAT")), std::string("a\nb\x1A"
+                                                              "c"));
 }
 
 TEST_F(DosStreamTest, TextModeDropsCarriageReturnsAndEndsAtCtrlZ)
 {
-    WriteHostFile(machine.C("AUTOEXEC.BAT"), "@ECHO OFF\r\nPATH C:\\DOS\r\r\nlone\rcr\n\x1A" "after\r\n");
+    WriteHostFile(machine.C("AUTOEXEC.BAT"),
+                  "@ECHO OFF\r\nPATH C:\\DOS\r\r\nlone\rcr\n\x1A"
+                  "after\r\n");
     EXPECT_EQ(ReadLines("C:\\AUTOEXEC.BAT", 100),
               (std::vector<std::string>{"@ECHO OFF\n", "PATH C:\\DOS\n", "lonecr\n"}));
 
@@ -88,7 +98,9 @@ TEST_F(DosStreamTest, TextModeDropsCarriageReturnsAndEndsAtCtrlZ)
     dos::fclose(file);
 
     // A Ctrl-Z in the middle of a line ends the line there, without a line feed.
-    WriteHostFile(machine.C("HALF.TXT"), "abc\x1A" "def\n");
+    WriteHostFile(machine.C("HALF.TXT"),
+                  "abc\x1A"
+                  "def\n");
     EXPECT_EQ(ReadLines("C:\\HALF.TXT", 100), (std::vector<std::string>{"abc"}));
 }
 
@@ -96,12 +108,18 @@ TEST_F(DosStreamTest, FgetsTakesAtMostSizeLessOneCharacters)
 {
     const std::string line125(125, 'x');
     const std::string line124(124, 'y');
-    WriteHostFile(machine.C("LONG.INI"), line125 + "\r\n" + line124 + "\r\n" + std::string(300, 'z') + "\r\nend");
+    WriteHostFile(machine.C("LONG.INI"),
+                  line125 + "\r\n" + line124 + "\r\n" + std::string(300, 'z') + "\r\nend");
     // The 126-byte slots of a comparison: a 125-character line comes as itself, then its
     // line feed alone; a longer line comes in pieces.
     const auto lines = ReadLines("C:\\LONG.INI", 126);
-    const std::vector<std::string> expected = {line125, "\n", line124 + "\n", std::string(125, 'z'),
-                                               std::string(125, 'z'), std::string(50, 'z') + "\n", "end"};
+    const std::vector<std::string> expected = {line125,
+                                               "\n",
+                                               line124 + "\n",
+                                               std::string(125, 'z'),
+                                               std::string(125, 'z'),
+                                               std::string(50, 'z') + "\n",
+                                               "end"};
     EXPECT_EQ(lines, expected);
 
     dos::FILE* file = dos::fopen("C:\\LONG.INI", "r");
@@ -114,7 +132,8 @@ TEST_F(DosStreamTest, FgetsTakesAtMostSizeLessOneCharacters)
 
 TEST_F(DosStreamTest, FscanfWordReadsBlankSeparatedWords)
 {
-    WriteHostFile(machine.C("VARNOCK.INI"), "  C:\\VARNOCK\\BACKUP   second\r\n" + std::string(120, 'w') + "\r\n");
+    WriteHostFile(machine.C("VARNOCK.INI"),
+                  "  C:\\VARNOCK\\BACKUP   second\r\n" + std::string(120, 'w') + "\r\n");
     dos::FILE* file = dos::fopen("C:\\VARNOCK.INI", "r");
     ASSERT_NE(file, nullptr);
     char word[100];
@@ -265,7 +284,8 @@ std::string LinesOf(std::size_t count)
 {
     std::string text;
     for (int i = 0; text.size() + 40 < count; ++i)
-        text += "key" + std::to_string(i) + "=" + std::string(static_cast<std::size_t>(i % 23), 'v') + "\r\n";
+        text += "key" + std::to_string(i) + "=" +
+                std::string(static_cast<std::size_t>(i % 23), 'v') + "\r\n";
     text += std::string(count - text.size() - 2, 'p') + "\r\n";
     return text;
 }
@@ -276,22 +296,39 @@ struct FgetsCase {
     std::vector<int> sizes;
 };
 
-void PrintTo(const FgetsCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FgetsCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 std::vector<FgetsCase> FgetsCases()
 {
     const std::size_t ahead = dos::kReadAhead;
     return {
-        {"CR the last byte of a read, its LF the first of the next", LinesOf(ahead - 2) + "x\r\nnext\r\n", {126, 2}},
+        {"CR the last byte of a read, its LF the first of the next",
+         LinesOf(ahead - 2) + "x\r\nnext\r\n",
+         {126, 2}},
         {"CR the first byte of a read", LinesOf(ahead - 2) + "ab\r\nnext\r\n", {126}},
         {"CR CR LF across two reads", LinesOf(ahead - 2) + "w\r\r\nnext\r\n", {126}},
-        {"Ctrl-Z the first byte of a read", LinesOf(ahead) + "\x1A" "never\r\n", {126}},
-        {"Ctrl-Z in the middle of a line", "abc\x1A" "def\r\nghi\r\n", {126, 3}},
-        {"Ctrl-Z in the middle of a line of the second read", LinesOf(ahead + 10) + "abc\x1A" "def\r\n", {126}},
+        {"Ctrl-Z the first byte of a read",
+         LinesOf(ahead) + "\x1A"
+                          "never\r\n",
+         {126}},
+        {"Ctrl-Z in the middle of a line",
+         "abc\x1A"
+         "def\r\nghi\r\n",
+         {126, 3}},
+        {"Ctrl-Z in the middle of a line of the second read",
+         LinesOf(ahead + 10) + "abc\x1A"
+                               "def\r\n",
+         {126}},
         {"lines longer than the limit", "0123456789\r\nabcd\r\nxy\r\n", {5, 4, 2}},
-        {"a line longer than the read-ahead", std::string(2 * ahead + 5, 'L') + "\r\nend\r\n",
+        {"a line longer than the read-ahead",
+         std::string(2 * ahead + 5, 'L') + "\r\nend\r\n",
          {126, static_cast<int>(3 * ahead)}},
-        {"the limit reached at a CR", std::string(125, 'c') + "\r\n" + std::string(124, 'd') + "\r\r\n", {126}},
+        {"the limit reached at a CR",
+         std::string(125, 'c') + "\r\n" + std::string(124, 'd') + "\r\r\n",
+         {126}},
         {"a last line without a line feed", "a\r\nlast", {126, 2}},
         {"CR CR LF and lone CRs", "a\r\r\nb\rc\r\n\r\rend\r", {126, 3}},
         {"a line feed without CR", "unix\nline\n", {126}},
@@ -301,16 +338,21 @@ std::vector<FgetsCase> FgetsCases()
         // Lines (after the first, which fills the read-ahead) whose end lies within 64 bytes
         // read ahead, and those where it does not.
         {"a lone CR in a short line", "first\r\nx\ry\r\n" + LinesOf(200), {126, 65, 64}},
-        {"lines of 62, 63 and 64 characters", "first\r\n" + std::string(62, 'a') + "\r\n" + std::string(63, 'b') +
-                                                  "\r\n" + std::string(64, 'c') + "\n" + LinesOf(200),
+        {"lines of 62, 63 and 64 characters",
+         "first\r\n" + std::string(62, 'a') + "\r\n" + std::string(63, 'b') + "\r\n" +
+             std::string(64, 'c') + "\n" + LinesOf(200),
          {126, 65, 64}},
         {"Ctrl-Z in a short line", "first\r\nabc\x1A" + std::string(100, 'z'), {126}},
-        {"short lines of every length ending anywhere in 64 bytes", [] {
+        {"short lines of every length ending anywhere in 64 bytes",
+         [] {
              std::string text;
              for (int i = 0; i < 3000; ++i)
-                 text += std::string(static_cast<std::size_t>(i % 71), static_cast<char>('a' + i % 26)) + (i % 5 ? "\r\n" : "\n");
+                 text += std::string(static_cast<std::size_t>(i % 71),
+                                     static_cast<char>('a' + i % 26)) +
+                         (i % 5 ? "\r\n" : "\n");
              return text;
-         }(), {126, 64}},
+         }(),
+         {126, 64}},
     };
 }
 
@@ -321,10 +363,14 @@ TEST_P(FgetsTest, GivesWhatCharacterByCharacterReadingGives)
     const FgetsCase& c = GetParam();
     WriteHostFile(machine.C("CASE.INI"), c.bytes);
     for (int size : c.sizes) {
-        EXPECT_EQ(ReadLines("C:\\CASE.INI", size, "rt"), ExpectedLines(c.bytes, size, true)) << "text, size " << size;
-        EXPECT_EQ(ReadLines("C:\\CASE.INI", size, "rb"), ExpectedLines(c.bytes, size, false)) << "binary, size " << size;
-        EXPECT_EQ(ReadLinesEach("C:\\CASE.INI", size, "rt"), ExpectedLines(c.bytes, size, true)) << "fgets_each, text, size " << size;
-        EXPECT_EQ(ReadLinesEach("C:\\CASE.INI", size, "rb"), ExpectedLines(c.bytes, size, false)) << "fgets_each, binary, size " << size;
+        EXPECT_EQ(ReadLines("C:\\CASE.INI", size, "rt"), ExpectedLines(c.bytes, size, true))
+            << "text, size " << size;
+        EXPECT_EQ(ReadLines("C:\\CASE.INI", size, "rb"), ExpectedLines(c.bytes, size, false))
+            << "binary, size " << size;
+        EXPECT_EQ(ReadLinesEach("C:\\CASE.INI", size, "rt"), ExpectedLines(c.bytes, size, true))
+            << "fgets_each, text, size " << size;
+        EXPECT_EQ(ReadLinesEach("C:\\CASE.INI", size, "rb"), ExpectedLines(c.bytes, size, false))
+            << "fgets_each, binary, size " << size;
     }
 }
 
@@ -339,11 +385,14 @@ TEST_F(DosStreamTest, FgetsEachStopsWhereVisitSaysAndFgetsGoesOn)
             std::size_t stop;
             std::vector<std::string> lines;
         } visit{stop, {}};
-        dos::fgets_each(file, 126, [](void* context, const char* line, std::size_t length) {
-            auto& v = *static_cast<Visit*>(context);
-            v.lines.emplace_back(line, length);
-            return v.lines.size() < v.stop;
-        }, &visit);
+        dos::fgets_each(
+            file, 126,
+            [](void* context, const char* line, std::size_t length) {
+                auto& v = *static_cast<Visit*>(context);
+                v.lines.emplace_back(line, length);
+                return v.lines.size() < v.stop;
+            },
+            &visit);
         char line[126];
         while (dos::fgets(line, sizeof line, file))
             visit.lines.emplace_back(line);
@@ -371,7 +420,9 @@ TEST_F(DosStreamTest, FgetsAfterWhatOtherCallsLeft)
     dos::fclose(file);
 
     // Past a Ctrl-Z nothing is read, whatever follows it.
-    WriteHostFile(machine.C("STOP.INI"), "one\r\n\x1A" "two\r\n");
+    WriteHostFile(machine.C("STOP.INI"),
+                  "one\r\n\x1A"
+                  "two\r\n");
     file = dos::fopen("C:\\STOP.INI", "r");
     ASSERT_NE(dos::fgets(line, sizeof line, file), nullptr);
     EXPECT_EQ(dos::fgets(line, sizeof line, file), nullptr);

@@ -8,7 +8,6 @@
 #include "dos/task_context.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/xattr.h>
 
 #include <cstdlib>
@@ -24,7 +23,10 @@ namespace dos_test {
 
 namespace fs = std::filesystem;
 
-inline fs::path SourceImage() { return fs::path(VARNOCK_SOURCE_DIR) / "machine" / "image"; }
+inline fs::path SourceImage()
+{
+    return fs::path(VARNOCK_SOURCE_DIR) / "machine" / "image";
+}
 
 inline fs::path MakeTempFolder()
 {
@@ -79,7 +81,8 @@ public:
     dos::TaskContext& Context() { return m_context; }
 
 private:
-    explicit TempMachine(const std::optional<fs::path>& image) : m_temp(MakeTempFolder()), m_folder(m_temp / "machine")
+    explicit TempMachine(const std::optional<fs::path>& image)
+        : m_temp(MakeTempFolder()), m_folder(m_temp / "machine")
     {
         if (image) {
             const auto error = dos::MakeMachine(*image, m_folder);
@@ -88,8 +91,9 @@ private:
         } else {
             for (const char* drive : {"disk", "drive_c", "drive_d"})
                 fs::create_directories(m_folder / drive);
-            WriteHostFile(m_folder / "machine.ini",
-                          "[drives]\nA=disk\nC=drive_c\nD=drive_d\n[windows]\ndirectory=C:\\WINDOWS\n");
+            WriteHostFile(
+                m_folder / "machine.ini",
+                "[drives]\nA=disk\nC=drive_c\nD=drive_d\n[windows]\ndirectory=C:\\WINDOWS\n");
         }
         std::string error;
         m_machine = dos::Machine::Open(m_folder, &error);

@@ -1,5 +1,6 @@
 // DOS packed dates and times, and the last-write time of an open file.
 #include "dos/dos_time.h"
+
 #include "dos_test_machine.h"
 
 #include <sys/stat.h>
@@ -11,8 +12,14 @@ namespace {
 
 using dos_test::TempMachine;
 
-unsigned PackedDate(int year, int month, int day) { return static_cast<unsigned>(((year - 1980) << 9) | (month << 5) | day); }
-unsigned PackedTime(int hour, int minute, int second) { return static_cast<unsigned>((hour << 11) | (minute << 5) | (second / 2)); }
+unsigned PackedDate(int year, int month, int day)
+{
+    return static_cast<unsigned>(((year - 1980) << 9) | (month << 5) | day);
+}
+unsigned PackedTime(int hour, int minute, int second)
+{
+    return static_cast<unsigned>((hour << 11) | (minute << 5) | (second / 2));
+}
 
 std::time_t Utc(int year, int month, int day, int hour, int minute, int second)
 {
@@ -56,8 +63,9 @@ TEST(DosTime, PacksAndUnpacksAcrossTheRange)
         int year, month, day, hour, minute, second;
     };
     const Case cases[] = {
-        {1980, 1, 1, 0, 0, 0},    {1994, 3, 7, 9, 5, 30},   {1995, 12, 25, 18, 30, 0}, {1999, 12, 31, 23, 59, 58},
-        {2000, 2, 29, 12, 0, 0},  {2024, 7, 15, 6, 45, 12}, {2038, 1, 19, 3, 14, 6},   {2107, 12, 31, 23, 59, 58},
+        {1980, 1, 1, 0, 0, 0},      {1994, 3, 7, 9, 5, 30},     {1995, 12, 25, 18, 30, 0},
+        {1999, 12, 31, 23, 59, 58}, {2000, 2, 29, 12, 0, 0},    {2024, 7, 15, 6, 45, 12},
+        {2038, 1, 19, 3, 14, 6},    {2107, 12, 31, 23, 59, 58},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);

@@ -21,12 +21,14 @@ TEST_P(EditLines, SplitAtLineEndsWithTheCrBeforeLfTakenAway)
     plat::TextLines lines;
     lines.Index(GetParam().text);
     ASSERT_EQ(lines.Count(), GetParam().lines.size());
-    for (std::size_t i = 0; i < lines.Count(); ++i) EXPECT_EQ(lines.Line(GetParam().text, i), GetParam().lines[i]) << i;
+    for (std::size_t i = 0; i < lines.Count(); ++i)
+        EXPECT_EQ(lines.Line(GetParam().text, i), GetParam().lines[i]) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EditLines,
                          ::testing::Values(LinesCase{"", {""}}, LinesCase{"one", {"one"}},
-                                           LinesCase{"a\r\nb\r\n", {"a", "b", ""}}, LinesCase{"a\nb", {"a", "b"}},
+                                           LinesCase{"a\r\nb\r\n", {"a", "b", ""}},
+                                           LinesCase{"a\nb", {"a", "b"}},
                                            LinesCase{"\r\n\r\n", {"", "", ""}},
                                            // A CR that is no part of a line end stays in its line.
                                            LinesCase{"a\rb\r\r\nc\r", {"a\rb\r", "c\r"}}));
@@ -46,7 +48,8 @@ TEST(EditLinesSpan, CoversTheLinesWithoutTheLastLineEnd)
     EXPECT_EQ(span(0, 4), text);
     // Replacing a span with new lines keeps the line ends round it.
     auto [start, end] = lines.Span(text, 1, 2);
-    EXPECT_EQ(text.substr(0, start) + "ONE\r\nnew\r\nTWO" + text.substr(end), "zero\r\nONE\r\nnew\r\nTWO\r\nthree");
+    EXPECT_EQ(text.substr(0, start) + "ONE\r\nnew\r\nTWO" + text.substr(end),
+              "zero\r\nONE\r\nnew\r\nTWO\r\nthree");
 }
 
 TEST(EditLinesCrLf, LineFeedsBecomeCrLfOnce)

@@ -1,8 +1,8 @@
 // LZOpenFile, LZCopy, LZClose: plain and compressed sources, damaged ones, the handle table
 // and the fault seam.
-#include "lzexpand.h"
-#include "lz/lz_handles.h"
 #include "dos_test_machine.h"
+#include "lz/lz_handles.h"
+#include "lzexpand.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,7 +23,8 @@ std::string Compressed(const std::string& bytes)
 {
     const auto folder = dos_test::MakeTempFolder();
     WriteHostFile(folder / "SOURCE.TXT", bytes);
-    const std::string command = "cd '" + folder.string() + "' && mscompress SOURCE.TXT >/dev/null 2>&1";
+    const std::string command =
+        "cd '" + folder.string() + "' && mscompress SOURCE.TXT >/dev/null 2>&1";
     std::string result;
     if (std::system(command.c_str()) == 0) {
         // Older versions put the underscore in place of the last letter, newer ones after it.
@@ -40,7 +41,8 @@ std::string SampleText()
 {
     std::string text;
     for (int i = 0; i < 200; ++i)
-        text += "[section" + std::to_string(i % 7) + "]\r\nkey=value value value " + std::to_string(i) + "\r\n";
+        text += "[section" + std::to_string(i % 7) + "]\r\nkey=value value value " +
+                std::to_string(i) + "\r\n";
     return text;
 }
 
@@ -146,7 +148,8 @@ TEST_F(LzTest, LargeSparseFilesAreCopiedWhole)
         LZClose(from);
         LZClose(to);
     }
-    EXPECT_EQ(ReadHostFile(machine.C("OLD.DAT")), std::string("a") + std::string(70000, '\0') + "z");
+    EXPECT_EQ(ReadHostFile(machine.C("OLD.DAT")),
+              std::string("a") + std::string(70000, '\0') + "z");
     EXPECT_EQ(lz::OpenHandleCount(), 0u);
 }
 

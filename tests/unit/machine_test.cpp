@@ -29,7 +29,9 @@ TEST_F(MachineTest, OpenReadsDrivesAndWindowsDirectory)
     const auto dir = Temp("m");
     for (const char* drive : {"floppy", "c", "data"})
         fs::create_directories(dir / drive);
-    WriteHostFile(dir / "machine.ini", "; comment\r\n[Drives]\r\na = floppy\r\nC=c\r\nE=data\r\n\r\n[windows]\r\ndirectory=c:\\win31\\\r\n");
+    WriteHostFile(dir / "machine.ini",
+                  "; comment\r\n[Drives]\r\na = "
+                  "floppy\r\nC=c\r\nE=data\r\n\r\n[windows]\r\ndirectory=c:\\win31\\\r\n");
     std::string error;
     const auto machine = dos::Machine::Open(dir, &error);
     ASSERT_TRUE(machine) << error;
@@ -56,7 +58,8 @@ TEST_F(MachineTest, OpenRefusesWhatIsNoMachine)
         {"[windows]\ndirectory=C:\\WINDOWS\n", "maps no drive"},
         {"[drives]\nC=c\nD=c\nc=c\n", "machine.ini:4: drive C is mapped twice (first on line 2)"},
         {"[drives]\nC=c\0junk\n"s, "machine.ini:2: the folder of drive C holds the byte 0x00"},
-        {"[drives]\nC=c\n[windows]\ndirectory=C:\\WIN\x01\n", "machine.ini:4: the Windows directory holds the byte 0x01"},
+        {"[drives]\nC=c\n[windows]\ndirectory=C:\\WIN\x01\n",
+         "machine.ini:4: the Windows directory holds the byte 0x01"},
         {"\xEF\xBB\xBF[drives]\nC=c\nQ\n", "machine.ini:3: expected KEY=VALUE"},
     };
     int index = 0;
@@ -98,7 +101,8 @@ TEST_F(MachineTest, MakeMachineCopiesTheImageAndAppliesItsAttributes)
     EXPECT_FALSE(fs::exists(dir / "attributes.lst"));
     EXPECT_TRUE(fs::is_directory(dir / "drive_c/EMPTY"));
     EXPECT_FALSE(fs::exists(dir / "drive_c/EMPTY/.keep"));
-    EXPECT_EQ(fs::last_write_time(dir / "drive_c/IO.SYS"), fs::last_write_time(image / "drive_c/IO.SYS"));
+    EXPECT_EQ(fs::last_write_time(dir / "drive_c/IO.SYS"),
+              fs::last_write_time(image / "drive_c/IO.SYS"));
 
     char value[16] = {};
     if (::getxattr((dir / "drive_c/IO.SYS").c_str(), "user.DOSATTRIB", value, sizeof value - 1) < 0)
@@ -107,7 +111,8 @@ TEST_F(MachineTest, MakeMachineCopiesTheImageAndAppliesItsAttributes)
     std::memset(value, 0, sizeof value);
     ::getxattr((dir / "drive_c/SUB").c_str(), "user.DOSATTRIB", value, sizeof value - 1);
     EXPECT_STREQ(value, "0x12");
-    EXPECT_EQ(::getxattr(image.c_str(), "user.DOSATTRIB", value, sizeof value), -1);  // the image untouched
+    EXPECT_EQ(::getxattr(image.c_str(), "user.DOSATTRIB", value, sizeof value),
+              -1);  // the image untouched
 
     // An existing folder is never overwritten.
     EXPECT_NE(dos::MakeMachine(image, dir), "");
@@ -119,7 +124,8 @@ TEST_F(MachineTest, MakeMachineReportsABadAttributeList)
     const auto image = Temp("image");
     WriteHostFile(image / "machine.ini", "[drives]\nC=drive_c\n");
     WriteHostFile(image / "drive_c/IO.SYS", "io");
-    for (const char* list : {"C:\\NONE.SYS 0x27\n", "C:\\IO.SYS\n", "C:\\IO.SYS 0x1FF\n", "C:\\IO.SYS seven\n"}) {
+    for (const char* list :
+         {"C:\\NONE.SYS 0x27\n", "C:\\IO.SYS\n", "C:\\IO.SYS 0x1FF\n", "C:\\IO.SYS seven\n"}) {
         SCOPED_TRACE(list);
         WriteHostFile(image / "attributes.lst", list);
         const auto dir = Temp("bad");
@@ -141,21 +147,23 @@ TEST_F(MachineImageTest, DrivesAndDirectories)
     EXPECT_EQ(machine.Machine().MappedDriveCount(), 4);
     EXPECT_EQ(machine.Machine().DriveRoot('A'), machine.Machine().DriveRoot('B'));
     EXPECT_EQ(machine.Machine().WindowsDirectory(), "C:\\WINDOWS");
-    for (const char* path : {"C:\\AUTOEXEC.BAT", "C:\\CONFIG.SYS", "C:\\WINDOWS\\WIN.INI", "C:\\WINDOWS\\SYSTEM.INI",
-                             "C:\\WINDOWS\\SYSTEM", "C:\\DOS", "C:\\TEMP", "C:\\VARNOCK\\VARNOCK.INI", "D:\\BACKUPS",
-                             "A:\\README.TXT", "A:\\VARNOCK.INI", "A:\\ORDER.FRM"})
+    for (const char* path :
+         {"C:\\AUTOEXEC.BAT", "C:\\CONFIG.SYS", "C:\\WINDOWS\\WIN.INI", "C:\\WINDOWS\\SYSTEM.INI",
+          "C:\\WINDOWS\\SYSTEM", "C:\\DOS", "C:\\TEMP", "C:\\VARNOCK\\VARNOCK.INI", "D:\\BACKUPS",
+          "A:\\README.TXT", "A:\\VARNOCK.INI", "A:\\ORDER.FRM"})
         EXPECT_EQ(dos::access(path, 0), 0) << path;
     EXPECT_EQ(ReadHostFile(machine.C("VARNOCK/VARNOCK.INI")), "C:\\VARNOCK\r\n");
 
     // The Windows System directory holds the usual drivers and libraries.
     int count = 0;
     dos::find_t entry{};
-    for (unsigned result = dos::_dos_findfirst("C:\\WINDOWS\\SYSTEM\\*.*", 0x10, &entry); result == 0;
-         result = dos::_dos_findnext(&entry))
+    for (unsigned result = dos::_dos_findfirst("C:\\WINDOWS\\SYSTEM\\*.*", 0x10, &entry);
+         result == 0; result = dos::_dos_findnext(&entry))
         ++count;
     EXPECT_GE(count, 20);
-    for (const char* name : {"VGA.DRV", "KEYBOARD.DRV", "MOUSE.DRV", "SOUND.DRV", "SYSTEM.DRV", "COMM.DRV",
-                             "MMSYSTEM.DLL", "COMMDLG.DLL", "SHELL.DLL", "VGAFIX.FON", "SSERIFE.FON", "WIN386.EXE"})
+    for (const char* name :
+         {"VGA.DRV", "KEYBOARD.DRV", "MOUSE.DRV", "SOUND.DRV", "SYSTEM.DRV", "COMM.DRV",
+          "MMSYSTEM.DLL", "COMMDLG.DLL", "SHELL.DLL", "VGAFIX.FON", "SSERIFE.FON", "WIN386.EXE"})
         EXPECT_EQ(dos::access(("C:\\WINDOWS\\SYSTEM\\" + std::string(name)).c_str(), 0), 0) << name;
 }
 
@@ -169,9 +177,11 @@ TEST_F(MachineImageTest, ConfigurationFilesAreCrLfTextWithTheirSections)
         {"AUTOEXEC.BAT", {}},
         {"CONFIG.SYS", {}},
         {"WINDOWS/WIN.INI",
-         {"[windows]", "[Desktop]", "[Extensions]", "[intl]", "[ports]", "[fonts]", "[devices]", "[PrinterPorts]"}},
+         {"[windows]", "[Desktop]", "[Extensions]", "[intl]", "[ports]", "[fonts]", "[devices]",
+          "[PrinterPorts]"}},
         {"WINDOWS/SYSTEM.INI",
-         {"[boot]", "[keyboard]", "[boot.description]", "[386Enh]", "[NonWindowsApp]", "[drivers]", "[mci]"}},
+         {"[boot]", "[keyboard]", "[boot.description]", "[386Enh]", "[NonWindowsApp]", "[drivers]",
+          "[mci]"}},
     };
     for (const auto& file : files) {
         SCOPED_TRACE(file.path);
@@ -193,7 +203,8 @@ TEST_F(MachineImageTest, SystemFilesOfTheBootDriveAreHidden)
         GTEST_SKIP() << "no extended attributes here";
     dos::find_t entry{};
     std::vector<std::string> names;
-    for (unsigned result = dos::_dos_findfirst("C:\\*.*", 0x10, &entry); result == 0; result = dos::_dos_findnext(&entry))
+    for (unsigned result = dos::_dos_findfirst("C:\\*.*", 0x10, &entry); result == 0;
+         result = dos::_dos_findnext(&entry))
         names.emplace_back(entry.name);
     EXPECT_EQ(std::count(names.begin(), names.end(), "IO.SYS"), 0);
     EXPECT_EQ(std::count(names.begin(), names.end(), "COMMAND.COM"), 1);

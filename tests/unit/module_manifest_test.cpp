@@ -1,7 +1,7 @@
 // The build's list of its modules: the hash it names a module by, and the lines it reads.
-#include "dos_test_machine.h"
-
 #include "kernel/module_manifest.h"
+
+#include "dos_test_machine.h"
 
 namespace {
 
@@ -9,8 +9,10 @@ namespace fs = std::filesystem;
 
 TEST(ModuleManifest, HashesAsSha256sumDoes)
 {
-    EXPECT_EQ(plat::Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-    EXPECT_EQ(plat::Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(plat::Sha256Hex(""),
+              "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(plat::Sha256Hex("abc"),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
 TEST(ModuleManifest, ReadsTheHashOfEachLineAndNothingElse)
@@ -21,10 +23,12 @@ TEST(ModuleManifest, ReadsTheHashOfEachLineAndNothingElse)
     std::string upper = plat::Sha256Hex("c");
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    dos_test::WriteHostFile(temp / "modules.sha256",
-                            a + "  VARNOCK.EXE\n" + b + "\n" + upper + "  BWCC.DLL\n" +
-                                "not a hash at all, but long enough to be taken for one by a careless reader\n" +
-                                plat::Sha256Hex("d").substr(1) + "  SHORT.EXE\n" + plat::Sha256Hex("e") + "x  JOINED.EXE\n");
+    dos_test::WriteHostFile(
+        temp / "modules.sha256",
+        a + "  VARNOCK.EXE\n" + b + "\n" + upper + "  BWCC.DLL\n" +
+            "not a hash at all, but long enough to be taken for one by a careless reader\n" +
+            plat::Sha256Hex("d").substr(1) + "  SHORT.EXE\n" + plat::Sha256Hex("e") +
+            "x  JOINED.EXE\n");
     std::string problem;
     const auto manifest = plat::ModuleManifest::Read(temp / "modules.sha256", &problem);
     ASSERT_TRUE(manifest) << problem;

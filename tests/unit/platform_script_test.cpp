@@ -5,7 +5,6 @@
 #include "display/text_encoding.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -28,8 +27,8 @@ struct QuoteCase {
 TEST(PlatformTranscriptQuote, WritesAndReadsBackTheSameText)
 {
     const QuoteCase cases[] = {
-        {"C:\\VARNOCK", "\"C:\\VARNOCK\""},                   // a path reads plainly
-        {"C:\\", "\"C:\\\\\""},                               // a backslash that ends the text
+        {"C:\\VARNOCK", "\"C:\\VARNOCK\""},  // a path reads plainly
+        {"C:\\", "\"C:\\\\\""},              // a backslash that ends the text
         // Doubled before n, x and another backslash; the second of two before y stands alone.
         {"C:\\new\\x\\\\y", "\"C:\\\\new\\\\x\\\\\\y\""},
         {"say \"hi\"", "\"say \\\"hi\\\"\""},
@@ -51,11 +50,9 @@ TEST(PlatformTranscriptQuote, WritesAndReadsBackTheSameText)
 TEST(PlatformTranscriptQuote, RefusesTextsThatAreNotWellFormed)
 {
     const char* const cases[] = {
-        "no quotes",
-        "\"unterminated",
-        "\"ends in an escaped quote\\\"",
-        "\"\xe2\x82\"",        // cut-off UTF-8
-        "\"\xe4\xb8\xad\"",    // a character that code page 1252 cannot carry
+        "no quotes",        "\"unterminated", "\"ends in an escaped quote\\\"",
+        "\"\xe2\x82\"",      // cut-off UTF-8
+        "\"\xe4\xb8\xad\"",  // a character that code page 1252 cannot carry
     };
     for (const char* c : cases) {
         std::string_view in = c;
@@ -105,7 +102,8 @@ TEST(PlatformScriptParse, ReadsCommandsWithCommentsAndBlankLines)
     EXPECT_FALSE(plat::ParseScriptLine("").command);
     EXPECT_FALSE(plat::ParseScriptLine("   # only a comment").command);
 
-    plat::ParsedLine select = plat::ParseScriptLine("  select 101 \"a \\\"b\\\" # c\"   # the entry");
+    plat::ParsedLine select =
+        plat::ParseScriptLine("  select 101 \"a \\\"b\\\" # c\"   # the entry");
     ASSERT_TRUE(select.command) << select.error;
     EXPECT_EQ(select.command->verb, plat::ScriptVerb::Select);
     EXPECT_EQ(select.command->id, 101);
@@ -123,9 +121,13 @@ TEST(PlatformScriptParse, ReadsCommandsWithCommentsAndBlankLines)
     EXPECT_EQ(menu.command->menuPath, (std::vector<std::string>{"File", "Save \"all\""}));
     EXPECT_EQ(menu.command->echo, "menu \"File\"  \"Save \\\"all\\\"\"");
 
-    plat::ParsedLine typed = plat::ParseScriptLine("type 100 \"Gr\xc3\xbc\xc3\x9f" "e\"");
+    plat::ParsedLine typed = plat::ParseScriptLine(
+        "type 100 \"Gr\xc3\xbc\xc3\x9f"
+        "e\"");
     ASSERT_TRUE(typed.command) << typed.error;
-    EXPECT_EQ(typed.command->text, "Gr\xfc\xdf" "e");  // ü and ß in code page 1252
+    EXPECT_EQ(typed.command->text,
+              "Gr\xfc\xdf"
+              "e");  // ü and ß in code page 1252
 }
 
 // --- Lines that cannot be carried out, in a running session ----------------------------
@@ -148,14 +150,15 @@ std::string ReadFile(const fs::path& path)
 SessionRun RunWin(const std::string& script, const std::string& program)
 {
     std::string pattern = (fs::temp_directory_path() / "varnock-script-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return {};
+    if (!::mkdtemp(pattern.data()))
+        return {};
     const fs::path folder = pattern;
     const fs::path win = fs::path(VARNOCK_IMAGE_DIR) / ".." / "bin" / "win";
     std::ofstream(folder / "script") << script;
-    const std::string command = "'" + win.string() + "' --machine '" + (folder / "machine").string() +
-                                "' --display headless --script '" + (folder / "script").string() +
-                                "' --no-shell " + program + " >'" + (folder / "out").string() + "' 2>'" +
-                                (folder / "err").string() + "'";
+    const std::string command =
+        "'" + win.string() + "' --machine '" + (folder / "machine").string() +
+        "' --display headless --script '" + (folder / "script").string() + "' --no-shell " +
+        program + " >'" + (folder / "out").string() + "' 2>'" + (folder / "err").string() + "'";
     const int status = std::system(command.c_str());
     SessionRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -167,9 +170,9 @@ SessionRun RunWin(const std::string& script, const std::string& program)
 
 struct CommandErrorCase {
     const char* program;
-    const char* script;     // the last line is the one that fails
-    const char* lastLine;   // the transcript's last line: the failing command's echo, if it was read
-    const char* error;      // standard error
+    const char* script;    // the last line is the one that fails
+    const char* lastLine;  // the transcript's last line: the failing command's echo, if it was read
+    const char* error;     // standard error
 };
 
 TEST(PlatformScriptErrors, NameTheLineThatCannotBeCarriedOut)
@@ -180,35 +183,45 @@ TEST(PlatformScriptErrors, NameTheLineThatCannotBeCarriedOut)
     const CommandErrorCase cases[] = {
         {keys, "key TAB\nclick 999\n", "> click 999", "script line 2: KEYS has no control 999\n"},
         {keys, "# comment\n\ntext 999\n", "> text 999", "script line 3: KEYS has no control 999\n"},
-        {keys, "click 100\n", "> click 100", "script line 1: control 100 of KEYS is no push button\n"},
-        {keys, "type 101 \"x\"\n", "> type 101 \"x\"", "script line 1: control 101 of KEYS is no edit field\n"},
-        {keys, "select 100 #1\n", "> select 100 #1", "script line 1: control 100 of KEYS is no list\n"},
+        {keys, "click 100\n", "> click 100",
+         "script line 1: control 100 of KEYS is no push button\n"},
+        {keys, "type 101 \"x\"\n", "> type 101 \"x\"",
+         "script line 1: control 101 of KEYS is no edit field\n"},
+        {keys, "select 100 #1\n", "> select 100 #1",
+         "script line 1: control 100 of KEYS is no list\n"},
         {combo, "list 101\nselect 101 \"Zulu\"\n", "> select 101 \"Zulu\"",
          "script line 2: the list of control 101 has no entry \"Zulu\"\n"},
         {combo, "select 101 \"alpha\"\n", "> select 101 \"alpha\"",
-         "script line 1: the list of control 101 has no entry \"alpha\"\n"},  // entries match exactly
-        {combo, "dblclick 103 #7\n", "> dblclick 103 #7", "script line 1: the list of control 103 has only 6 entries\n"},
+         "script line 1: the list of control 101 has no entry \"alpha\"\n"},  // entries match
+                                                                              // exactly
+        {combo, "dblclick 103 #7\n", "> dblclick 103 #7",
+         "script line 1: the list of control 103 has only 6 entries\n"},
         {"", "run C:\\TESTS\\NOPE.EXE\n", "> run C:\\TESTS\\NOPE.EXE",
          "script line 1: cannot run \"C:\\TESTS\\NOPE.EXE\" (error 2)\n"},
         {"", "close\n", "> close", "script line 1: no window takes input\n"},
-        {keys, "menu \"File\" \"Save\"\n", "> menu \"File\" \"Save\"", "script line 1: KEYS has no menu\n"},
+        {keys, "menu \"File\" \"Save\"\n", "> menu \"File\" \"Save\"",
+         "script line 1: KEYS has no menu\n"},
         {notepad, "menu \"Edit\" \"Copy\"\n", "> menu \"Edit\" \"Copy\"",
          "script line 1: the menu of Notepad has no item \"Edit\"\n"},
         {notepad, "menu \"File\" \"Sav\"\n", "> menu \"File\" \"Sav\"",
          "script line 1: the menu of Notepad has no item \"Sav\"\n"},
-        {notepad, "menu \"File\"\n", "> menu \"File\"", "script line 1: \"File\" opens a menu: name one of its items too\n"},
+        {notepad, "menu \"File\"\n", "> menu \"File\"",
+         "script line 1: \"File\" opens a menu: name one of its items too\n"},
         {notepad, "menu \"File\" \"Exit\" \"Now\"\n", "> menu \"File\" \"Exit\" \"Now\"",
          "script line 1: \"Exit\" is a command and has no items\n"},
         // A malformed line stops the script when it is reached, after what came before it.
-        {keys, "key ESCAPE\nkey F1\n", "dialog NODEF", "script line 2: key is ENTER, ESCAPE, TAB or SHIFT+TAB\n"},
+        {keys, "key ESCAPE\nkey F1\n", "dialog NODEF",
+         "script line 2: key is ENTER, ESCAPE, TAB or SHIFT+TAB\n"},
     };
     for (const auto& c : cases) {
         SessionRun run = RunWin(c.script, c.program);
         EXPECT_EQ(run.exitCode, 2) << c.script;
         EXPECT_EQ(run.errors, c.error) << c.script;
         std::string transcript = run.transcript;
-        if (!transcript.empty() && transcript.back() == '\n') transcript.pop_back();
-        EXPECT_EQ(transcript.substr(transcript.rfind('\n') + 1), c.lastLine) << c.script << "\n" << run.transcript;
+        if (!transcript.empty() && transcript.back() == '\n')
+            transcript.pop_back();
+        EXPECT_EQ(transcript.substr(transcript.rfind('\n') + 1), c.lastLine) << c.script << "\n"
+                                                                             << run.transcript;
     }
 }
 

@@ -12,12 +12,15 @@ namespace {
 
 class PlatformWindowOrder : public ::testing::Test {
 protected:
-    ~PlatformWindowOrder() override {
-        for (auto& [name, hwnd] : m_handles) plat::Windows().Remove(hwnd);
+    ~PlatformWindowOrder() override
+    {
+        for (auto& [name, hwnd] : m_handles)
+            plat::Windows().Remove(hwnd);
     }
 
     // A top-level window named `name`, owned by `owner` (none when empty), put on top.
-    void Make(const std::string& name, const std::string& owner = "") {
+    void Make(const std::string& name, const std::string& owner = "")
+    {
         plat::Window& window = plat::Windows().Create();
         window.className = name;
         window.owner = owner.empty() ? nullptr : m_handles.at(owner);
@@ -28,11 +31,13 @@ protected:
     void Raise(const std::string& name) { plat::Windows().BringToTop(m_handles.at(name)); }
 
     // This test's windows, bottom first.
-    std::vector<std::string> Order() {
+    std::vector<std::string> Order()
+    {
         std::vector<std::string> names;
         for (HWND hwnd : plat::Windows().ZOrder())
             for (auto& [name, handle] : m_handles)
-                if (handle == hwnd) names.push_back(name);
+                if (handle == hwnd)
+                    names.push_back(name);
         return names;
     }
 

@@ -1,7 +1,8 @@
 // The session's temporary folder: removed when the session ends, and left behind by a session
 // that was killed only until the next session starts.
-#include "dos_test_machine.h"
 #include "kernel/session_folder.h"
+
+#include "dos_test_machine.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
-
 #include "display/text_encoding.h"
+
+#include <gtest/gtest.h>
 
 namespace plat {
 namespace {
 
-TEST(TextEncoding, QuotedTextsReadPlainly) {
+TEST(TextEncoding, QuotedTextsReadPlainly)
+{
     struct Case {
         std::string ansi;
         std::string quoted;
@@ -31,7 +32,8 @@ TEST(TextEncoding, QuotedTextsReadPlainly) {
     }
 }
 
-TEST(TextEncoding, RefusesWhatCodePage1252CannotCarry) {
+TEST(TextEncoding, RefusesWhatCodePage1252CannotCarry)
+{
     EXPECT_FALSE(Utf8ToAnsi("\xE2\x98\x83").has_value());  // a snowman
     EXPECT_FALSE(Utf8ToAnsi("\xC3").has_value());          // a cut sequence
     std::string_view unterminated = "\"no end";

@@ -1,13 +1,13 @@
 // The web display's screens of work in progress: when they are built and shown (the pace), and
 // how the page's long polls get them (the channel).
+#include "web_busy_pace.h"
+#include "web_screen_channel.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
 #include <thread>
-
-#include "web_busy_pace.h"
-#include "web_screen_channel.h"
 
 namespace session {
 namespace {
@@ -15,7 +15,8 @@ namespace {
 using Clock = BusyScreenPace::Clock;
 using std::chrono::milliseconds;
 
-TEST(BusyScreenPace, WorkShowsOnlyAfterAMomentAndThenAtMostEverySoOften) {
+TEST(BusyScreenPace, WorkShowsOnlyAfterAMomentAndThenAtMostEverySoOften)
+{
     // Changes of one stretch of work, each built: when it was made, and when the page may see
     // its screen (both from the stretch's first change).
     struct Case {
@@ -45,7 +46,8 @@ TEST(BusyScreenPace, WorkShowsOnlyAfterAMomentAndThenAtMostEverySoOften) {
     EXPECT_EQ(pace.Built(next, {}), next + milliseconds(150));
 }
 
-TEST(BusyScreenPace, BuildingKeepsToItsBudget) {
+TEST(BusyScreenPace, BuildingKeepsToItsBudget)
+{
     BusyScreenPace pace;
     Clock::time_point start{};
     // The first changes of a stretch are built however long they take: large screens, 30 ms
@@ -62,10 +64,12 @@ TEST(BusyScreenPace, BuildingKeepsToItsBudget) {
     EXPECT_TRUE(pace.ShouldBuild(start + milliseconds(7001)));
 }
 
-TEST(BusyScreenPace, BudgetAfterTheFirstChanges) {
+TEST(BusyScreenPace, BudgetAfterTheFirstChanges)
+{
     BusyScreenPace pace;
     Clock::time_point start{};
-    for (int i = 0; i < BusyScreenPace::kAlwaysBuilt - 1; ++i) pace.Built(start, {});
+    for (int i = 0; i < BusyScreenPace::kAlwaysBuilt - 1; ++i)
+        pace.Built(start, {});
     ASSERT_TRUE(pace.ShouldBuild(start));
     // A large screen: 30 ms to build, more than the allowance.
     pace.Built(start, milliseconds(30));
@@ -77,15 +81,18 @@ TEST(BusyScreenPace, BudgetAfterTheFirstChanges) {
     EXPECT_TRUE(pace.ShouldBuild(start + milliseconds(101)));
 }
 
-PublishedScreen Screen(std::uint64_t version) {
+PublishedScreen Screen(std::uint64_t version)
+{
     return {version, [version] { return "screen " + std::to_string(version); }};
 }
 
-std::optional<PublishedScreen> Look(ScreenChannel& channel, std::uint64_t known, milliseconds wait) {
+std::optional<PublishedScreen> Look(ScreenChannel& channel, std::uint64_t known, milliseconds wait)
+{
     return channel.WaitForScreen([known] { return known; }, Clock::now() + wait);
 }
 
-TEST(ScreenChannel, AWaitingPollGetsTheScreenPublishedFromAnotherThread) {
+TEST(ScreenChannel, AWaitingPollGetsTheScreenPublishedFromAnotherThread)
+{
     ScreenChannel channel;
     EXPECT_EQ(channel.Newest().version, 0u);
     std::thread publisher([&] {
@@ -101,7 +108,8 @@ TEST(ScreenChannel, AWaitingPollGetsTheScreenPublishedFromAnotherThread) {
     EXPECT_FALSE(Look(channel, 3, milliseconds(20)));
 }
 
-TEST(ScreenChannel, AScreenOfWorkIsNewsOnlyFromItsTime) {
+TEST(ScreenChannel, AScreenOfWorkIsNewsOnlyFromItsTime)
+{
     ScreenChannel channel;
     channel.PublishIdle(Screen(3));
     channel.PublishBusy(Screen(5), Clock::now() + std::chrono::hours(1));
@@ -114,7 +122,8 @@ TEST(ScreenChannel, AScreenOfWorkIsNewsOnlyFromItsTime) {
     EXPECT_EQ(screen->version, 7u);
 }
 
-TEST(ScreenChannel, TheIdleScreenReplacesTheWorkBeforeIt) {
+TEST(ScreenChannel, TheIdleScreenReplacesTheWorkBeforeIt)
+{
     ScreenChannel channel;
     channel.PublishIdle(Screen(3));
     channel.PublishBusy(Screen(5), Clock::now());
@@ -129,7 +138,8 @@ TEST(ScreenChannel, TheIdleScreenReplacesTheWorkBeforeIt) {
 // The server's thread hears only of publications that may answer a waiting request sooner
 // than it looks again by itself: not of a screen it already has, nor of a screen of work due
 // no sooner than the one it knows of.
-TEST(ScreenChannel, TellsOnlyOfWhatMayAnswerSooner) {
+TEST(ScreenChannel, TellsOnlyOfWhatMayAnswerSooner)
+{
     ScreenChannel channel;
     int told = 0;
     channel.SetListener([&] { ++told; });
@@ -160,7 +170,8 @@ TEST(ScreenChannel, TellsOnlyOfWhatMayAnswerSooner) {
     channel.SetListener(nullptr);
 }
 
-TEST(ScreenChannel, WhatThePageKnowsIsAskedAgainAtEveryLook) {
+TEST(ScreenChannel, WhatThePageKnowsIsAskedAgainAtEveryLook)
+{
     ScreenChannel channel;
     std::atomic<std::uint64_t> known = 0;
     // The answer to the page's input brought version 4 meanwhile.
@@ -169,12 +180,14 @@ TEST(ScreenChannel, WhatThePageKnowsIsAskedAgainAtEveryLook) {
         known = 4;
         channel.PublishIdle(Screen(4));
     });
-    auto screen = channel.WaitForScreen([&] { return known.load(); }, Clock::now() + milliseconds(200));
+    auto screen =
+        channel.WaitForScreen([&] { return known.load(); }, Clock::now() + milliseconds(200));
     publisher.join();
     EXPECT_FALSE(screen);
 }
 
-TEST(ScreenChannel, OnceTheSessionIsOverPollsAnswerAtOnce) {
+TEST(ScreenChannel, OnceTheSessionIsOverPollsAnswerAtOnce)
+{
     ScreenChannel channel;
     channel.PublishIdle(Screen(8), true);
     Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);

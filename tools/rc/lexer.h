@@ -15,9 +15,9 @@ enum class TokenKind { Identifier, Number, String, Punct, Directive, EndOfLine, 
 
 struct Token {
     TokenKind kind = TokenKind::End;
-    std::string text;    // identifier, directive word, punctuation, or a string's raw contents
-    int64_t value = 0;   // numbers only
-    std::string file;    // as the diagnostics name it
+    std::string text;   // identifier, directive word, punctuation, or a string's raw contents
+    int64_t value = 0;  // numbers only
+    std::string file;   // as the diagnostics name it
     int line = 0;
     int expansionDepth = 0;    // how many macro expansions produced this token
     bool spaceBefore = false;  // tells "#define F(x)" (a function-like macro) from "#define F (x)"

@@ -20,25 +20,33 @@ namespace {
 constexpr int kMaxIncludeDepth = 16;
 constexpr int kMaxExpansionDepth = 32;
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
 
-std::string Upper(std::string_view s) {
+std::string Upper(std::string_view s)
+{
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+std::optional<std::string> ReadFile(const std::filesystem::path& path)
+{
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return std::nullopt;
+    if (std::filesystem::is_directory(path, error))
+        return std::nullopt;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
     return std::move(text).str();
@@ -47,7 +55,8 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
 // Windows' rc reads only the preprocessor lines of an included .h or .c file, so a header can
 // hold C declarations for the program beside the #defines for the script. Other lines become
 // blank, which keeps the line numbers of diagnostics right.
-std::string DirectiveLinesOnly(std::string_view text) {
+std::string DirectiveLinesOnly(std::string_view text)
+{
     std::string out;
     bool continued = false;
     while (!text.empty()) {
@@ -55,7 +64,8 @@ std::string DirectiveLinesOnly(std::string_view text) {
         const std::string_view line = text.substr(0, end);
         const std::size_t first = line.find_first_not_of(" \t");
         const bool keep = continued || (first != std::string_view::npos && line[first] == '#');
-        if (keep) out += line;
+        if (keep)
+            out += line;
         const std::size_t last = line.find_last_not_of(" \t\r");
         continued = keep && last != std::string_view::npos && line[last] == '\\';
         out += '\n';
@@ -64,7 +74,8 @@ std::string DirectiveLinesOnly(std::string_view text) {
     return out;
 }
 
-bool IsHeaderFile(const std::filesystem::path& path) {
+bool IsHeaderFile(const std::filesystem::path& path)
+{
     const std::string ext = Upper(path.extension().string());
     return ext == ".H" || ext == ".HPP" || ext == ".C";
 }
@@ -92,8 +103,8 @@ constexpr std::array<ControlKind, 9> kControlKinds = {{
 
 // Window classes that Windows predefines; rc stores them by number, so however a script spells
 // them, programs see one name.
-constexpr std::array<std::string_view, 6> kStandardClasses = {
-    "BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX"};
+constexpr std::array<std::string_view, 6> kStandardClasses = {"BUTTON",  "EDIT",      "STATIC",
+                                                              "LISTBOX", "SCROLLBAR", "COMBOBOX"};
 
 constexpr std::array<std::string_view, 7> kLoadOptions = {
     "PRELOAD", "LOADONCALL", "FIXED", "MOVEABLE", "DISCARDABLE", "PURE", "IMPURE"};
@@ -117,7 +128,8 @@ constexpr std::array<MenuOption, 6> kMenuOptions = {{
 
 class Parser {
 public:
-    Parser(std::string_view text, const std::filesystem::path& path) {
+    Parser(std::string_view text, const std::filesystem::path& path)
+    {
         PushSource(std::string(text), path, false);
     }
 
@@ -175,21 +187,29 @@ private:
     std::map<std::string, int> m_dialogNames, m_iconNames, m_menuNames;
 };
 
-void Parser::Fail(const Token& at, const std::string& message) const {
+void Parser::Fail(const Token& at, const std::string& message) const
+{
     throw CompileError({at.file, at.line, message});
 }
 
-std::string Parser::Describe(const Token& token) {
+std::string Parser::Describe(const Token& token)
+{
     switch (token.kind) {
-    case TokenKind::String: return "a string";
-    case TokenKind::End: return "the end of the file";
-    case TokenKind::EndOfLine: return "the end of the line";
-    case TokenKind::Directive: return "'#" + token.text + "'";
-    default: return "'" + token.text + "'";
+        case TokenKind::String:
+            return "a string";
+        case TokenKind::End:
+            return "the end of the file";
+        case TokenKind::EndOfLine:
+            return "the end of the line";
+        case TokenKind::Directive:
+            return "'#" + token.text + "'";
+        default:
+            return "'" + token.text + "'";
     }
 }
 
-void Parser::PushSource(std::string text, const std::filesystem::path& path, bool headerOnly) {
+void Parser::PushSource(std::string text, const std::filesystem::path& path, bool headerOnly)
+{
     auto source = std::make_unique<Source>();
     source->text = headerOnly ? DirectiveLinesOnly(text) : std::move(text);
     source->path = path;
@@ -197,7 +217,8 @@ void Parser::PushSource(std::string text, const std::filesystem::path& path, boo
     m_sources.push_back(std::move(source));
 }
 
-Token Parser::RawNext() {
+Token Parser::RawNext()
+{
     for (;;) {
         if (!m_pending.empty()) {
             Token t = std::move(m_pending.front());
@@ -220,13 +241,17 @@ Token Parser::RawNext() {
 // Object-like macros expand wherever they stand, as the C preprocessor that Windows' rc runs
 // first would expand them. The expansion carries the line of the use, so a diagnostic points
 // at the script rather than at the header.
-Token Parser::Next() {
+Token Parser::Next()
+{
     for (;;) {
         Token t = RawNext();
-        if (t.kind != TokenKind::Identifier) return t;
+        if (t.kind != TokenKind::Identifier)
+            return t;
         const auto macro = m_macros.find(t.text);
-        if (macro == m_macros.end()) return t;
-        if (t.expansionDepth >= kMaxExpansionDepth) Fail(t, "macro '" + t.text + "' expands into itself");
+        if (macro == m_macros.end())
+            return t;
+        if (t.expansionDepth >= kMaxExpansionDepth)
+            Fail(t, "macro '" + t.text + "' expands into itself");
         for (auto it = macro->second.rbegin(); it != macro->second.rend(); ++it) {
             Token expanded = *it;
             expanded.file = t.file;
@@ -237,36 +262,46 @@ Token Parser::Next() {
     }
 }
 
-const Token& Parser::Peek() {
-    if (!m_lookahead) m_lookahead = Next();
+const Token& Parser::Peek()
+{
+    if (!m_lookahead)
+        m_lookahead = Next();
     return *m_lookahead;
 }
 
-Token Parser::Take() {
+Token Parser::Take()
+{
     Peek();
     Token t = std::move(*m_lookahead);
     m_lookahead.reset();
     return t;
 }
 
-bool Parser::AcceptPunct(std::string_view p) {
-    if (Peek().kind != TokenKind::Punct || Peek().text != p) return false;
+bool Parser::AcceptPunct(std::string_view p)
+{
+    if (Peek().kind != TokenKind::Punct || Peek().text != p)
+        return false;
     Take();
     return true;
 }
 
-bool Parser::AcceptKeyword(std::string_view keyword) {
-    if (Peek().kind != TokenKind::Identifier || !EqualsIgnoringCase(Peek().text, keyword)) return false;
+bool Parser::AcceptKeyword(std::string_view keyword)
+{
+    if (Peek().kind != TokenKind::Identifier || !EqualsIgnoringCase(Peek().text, keyword))
+        return false;
     Take();
     return true;
 }
 
-void Parser::ExpectPunct(std::string_view p, std::string_view after) {
+void Parser::ExpectPunct(std::string_view p, std::string_view after)
+{
     if (!AcceptPunct(p))
-        Fail(Peek(), "expected '" + std::string(p) + "' after " + std::string(after) + ", found " + Describe(Peek()));
+        Fail(Peek(), "expected '" + std::string(p) + "' after " + std::string(after) + ", found " +
+                         Describe(Peek()));
 }
 
-std::vector<Token> Parser::RestOfDirective() {
+std::vector<Token> Parser::RestOfDirective()
+{
     std::vector<Token> line;
     for (Token t = m_sources.back()->lexer->Next(); t.kind != TokenKind::EndOfLine;
          t = m_sources.back()->lexer->Next())
@@ -274,11 +309,13 @@ std::vector<Token> Parser::RestOfDirective() {
     return line;
 }
 
-void Parser::ParseDirective(const Token& d) {
+void Parser::ParseDirective(const Token& d)
+{
     const bool inHeader = IsHeaderFile(m_sources.back()->path);
     const std::vector<Token> line = RestOfDirective();
     if (d.text == "define") {
-        if (line.empty() || line[0].kind != TokenKind::Identifier) Fail(d, "#define needs a name");
+        if (line.empty() || line[0].kind != TokenKind::Identifier)
+            Fail(d, "#define needs a name");
         // A function-like macro ("NAME(" with no blank) cannot be a resource value; it is left
         // undefined, so a use of it reports an unknown name.
         if (line.size() > 1 && line[1].text == "(" && !line[1].spaceBefore) {
@@ -287,7 +324,8 @@ void Parser::ParseDirective(const Token& d) {
         }
         m_macros[line[0].text] = std::vector<Token>(line.begin() + 1, line.end());
     } else if (d.text == "undef") {
-        if (line.empty() || line[0].kind != TokenKind::Identifier) Fail(d, "#undef needs a name");
+        if (line.empty() || line[0].kind != TokenKind::Identifier)
+            Fail(d, "#undef needs a name");
         m_macros.erase(line[0].text);
     } else if (d.text == "include") {
         ParseInclude(d, line);
@@ -300,54 +338,73 @@ void Parser::ParseDirective(const Token& d) {
     }
 }
 
-void Parser::ParseInclude(const Token& d, const std::vector<Token>& line) {
+void Parser::ParseInclude(const Token& d, const std::vector<Token>& line)
+{
     if (!line.empty() && line[0].kind == TokenKind::Punct && line[0].text == "<")
         return;  // <windows.h> and its kind: their style names are built in
-    if (line.size() != 1 || line[0].kind != TokenKind::String) Fail(d, "#include needs a file name in quotes");
-    if (static_cast<int>(m_sources.size()) > kMaxIncludeDepth) Fail(d, "#include nested too deeply");
+    if (line.size() != 1 || line[0].kind != TokenKind::String)
+        Fail(d, "#include needs a file name in quotes");
+    if (static_cast<int>(m_sources.size()) > kMaxIncludeDepth)
+        Fail(d, "#include nested too deeply");
     const std::filesystem::path path =
         std::filesystem::path(d.file).parent_path() / UnescapeString(line[0]);
     std::optional<std::string> text = ReadFile(path);
-    if (!text) Fail(d, "cannot open include file '" + path.string() + "'");
+    if (!text)
+        Fail(d, "cannot open include file '" + path.string() + "'");
     PushSource(std::move(*text), path, IsHeaderFile(path));
 }
 
-Script Parser::Parse() {
-    while (Peek().kind != TokenKind::End) ParseResource();
+Script Parser::Parse()
+{
+    while (Peek().kind != TokenKind::End)
+        ParseResource();
     return std::move(m_script);
 }
 
-void Parser::CheckUnique(std::map<std::string, int>& seen, const Token& name, std::string_view kind) {
+void Parser::CheckUnique(std::map<std::string, int>& seen, const Token& name, std::string_view kind)
+{
     // Programs find resources by name without regard to case, so names that differ only in
     // case would hide one another.
     const auto [it, inserted] = seen.emplace(Upper(name.text), name.line);
     if (!inserted)
-        Fail(name, std::string(kind) + " '" + name.text + "' is already defined on line " + std::to_string(it->second));
+        Fail(name, std::string(kind) + " '" + name.text + "' is already defined on line " +
+                       std::to_string(it->second));
 }
 
-void Parser::ParseResource() {
+void Parser::ParseResource()
+{
     const Token name = Take();
     if (name.kind == TokenKind::Number)
-        Fail(name, "numeric resource ids are not supported; give the resource a name (is '" + name.text +
-                       "' a #define?)");
-    if (name.kind != TokenKind::Identifier) Fail(name, "expected a resource name, found " + Describe(name));
+        Fail(name, "numeric resource ids are not supported; give the resource a name (is '" +
+                       name.text + "' a #define?)");
+    if (name.kind != TokenKind::Identifier)
+        Fail(name, "expected a resource name, found " + Describe(name));
     const Token type = Take();
-    if (type.kind == TokenKind::Identifier && EqualsIgnoringCase(type.text, "DIALOG")) ParseDialog(name);
-    else if (type.kind == TokenKind::Identifier && EqualsIgnoringCase(type.text, "ICON")) ParseIcon(name);
-    else if (type.kind == TokenKind::Identifier && EqualsIgnoringCase(type.text, "MENU")) ParseMenu(name);
-    else Fail(type, "unsupported resource type " + Describe(type) + " (only DIALOG, ICON and MENU are)");
+    if (type.kind == TokenKind::Identifier && EqualsIgnoringCase(type.text, "DIALOG"))
+        ParseDialog(name);
+    else if (type.kind == TokenKind::Identifier && EqualsIgnoringCase(type.text, "ICON"))
+        ParseIcon(name);
+    else if (type.kind == TokenKind::Identifier && EqualsIgnoringCase(type.text, "MENU"))
+        ParseMenu(name);
+    else
+        Fail(type,
+             "unsupported resource type " + Describe(type) + " (only DIALOG, ICON and MENU are)");
 }
 
-void Parser::SkipLoadOptions() {
+void Parser::SkipLoadOptions()
+{
     while (Peek().kind == TokenKind::Identifier) {
         bool known = false;
-        for (std::string_view option : kLoadOptions) known = known || EqualsIgnoringCase(Peek().text, option);
-        if (!known) return;
+        for (std::string_view option : kLoadOptions)
+            known = known || EqualsIgnoringCase(Peek().text, option);
+        if (!known)
+            return;
         Take();  // memory options meant something to Windows 3.1's loader, nothing here
     }
 }
 
-void Parser::ParseDialog(const Token& name) {
+void Parser::ParseDialog(const Token& name)
+{
     CheckUnique(m_dialogNames, name, "dialog");
     Dialog d;
     d.name = name.text;
@@ -366,25 +423,30 @@ void Parser::ParseDialog(const Token& name) {
             d.fontSize = Word("font size", 0);
             ExpectPunct(",", "the font size");
             d.fontName = ParseString("the font size");
-        } else if (Peek().kind == TokenKind::Identifier && EqualsIgnoringCase(Peek().text, "MENU")) {
+        } else if (Peek().kind == TokenKind::Identifier &&
+                   EqualsIgnoringCase(Peek().text, "MENU")) {
             Fail(Peek(), "dialog menus are not supported");
         } else {
             break;
         }
     }
     d.style = style.value_or(WS_POPUP | WS_BORDER | WS_SYSMENU);
-    if (!d.fontName.empty() || d.fontSize != 0) d.style |= DS_SETFONT;
+    if (!d.fontName.empty() || d.fontSize != 0)
+        d.style |= DS_SETFONT;
 
     if (!AcceptKeyword("BEGIN") && !AcceptPunct("{"))
-        Fail(Peek(), "expected BEGIN or '{' to open dialog '" + d.name + "', found " + Describe(Peek()));
+        Fail(Peek(),
+             "expected BEGIN or '{' to open dialog '" + d.name + "', found " + Describe(Peek()));
     while (!AcceptKeyword("END") && !AcceptPunct("}")) {
-        if (Peek().kind == TokenKind::End) Fail(Peek(), "dialog '" + d.name + "' has no END");
+        if (Peek().kind == TokenKind::End)
+            Fail(Peek(), "dialog '" + d.name + "' has no END");
         ParseControl(d);
     }
     m_script.dialogs.push_back(std::move(d));
 }
 
-void Parser::ParseControl(Dialog& dialog) {
+void Parser::ParseControl(Dialog& dialog)
+{
     const Token keyword = Take();
     if (keyword.kind != TokenKind::Identifier)
         Fail(keyword, "expected a control statement, found " + Describe(keyword));
@@ -407,8 +469,10 @@ void Parser::ParseControl(Dialog& dialog) {
 
     const ControlKind* kind = nullptr;
     for (const ControlKind& k : kControlKinds)
-        if (k.keyword == statement) kind = &k;
-    if (!kind) Fail(keyword, "unknown control statement " + Describe(keyword));
+        if (k.keyword == statement)
+            kind = &k;
+    if (!kind)
+        Fail(keyword, "unknown control statement " + Describe(keyword));
 
     c.className = kind->className;
     if (kind->hasText) {
@@ -424,25 +488,31 @@ void Parser::ParseControl(Dialog& dialog) {
     dialog.controls.push_back(std::move(c));
 }
 
-void Parser::ParseIcon(const Token& name) {
+void Parser::ParseIcon(const Token& name)
+{
     CheckUnique(m_iconNames, name, "icon");
     SkipLoadOptions();
     const Token file = Take();
-    if (file.kind != TokenKind::String) Fail(file, "expected the icon's file name in quotes, found " + Describe(file));
+    if (file.kind != TokenKind::String)
+        Fail(file, "expected the icon's file name in quotes, found " + Describe(file));
     std::string relative = UnescapeString(file);
     for (char& c : relative)
-        if (c == '\\') c = '/';  // scripts written on Windows use its separator
+        if (c == '\\')
+            c = '/';  // scripts written on Windows use its separator
     const std::filesystem::path path = std::filesystem::path(file.file).parent_path() / relative;
     const std::optional<std::string> bytes = ReadFile(path);
-    if (!bytes) Fail(file, "cannot read icon file '" + path.string() + "'");
+    if (!bytes)
+        Fail(file, "cannot read icon file '" + path.string() + "'");
     // An .ICO file opens with reserved 0, type 1 and at least one image.
     const auto at = [&](std::size_t i) { return static_cast<uint8_t>((*bytes)[i]); };
-    if (bytes->size() < 22 || at(0) != 0 || at(1) != 0 || at(2) != 1 || at(3) != 0 || (at(4) | at(5)) == 0)
+    if (bytes->size() < 22 || at(0) != 0 || at(1) != 0 || at(2) != 1 || at(3) != 0 ||
+        (at(4) | at(5)) == 0)
         Fail(file, "'" + path.string() + "' is not an .ICO file");
     m_script.icons.push_back({name.text, std::vector<uint8_t>(bytes->begin(), bytes->end())});
 }
 
-void Parser::ParseMenu(const Token& name) {
+void Parser::ParseMenu(const Token& name)
+{
     CheckUnique(m_menuNames, name, "menu");
     SkipLoadOptions();
     Menu m;
@@ -451,18 +521,21 @@ void Parser::ParseMenu(const Token& name) {
     m_script.menus.push_back(std::move(m));
 }
 
-std::vector<MenuItem> Parser::ParseMenuItems(const std::string& what) {
+std::vector<MenuItem> Parser::ParseMenuItems(const std::string& what)
+{
     if (!AcceptKeyword("BEGIN") && !AcceptPunct("{"))
         Fail(Peek(), "expected BEGIN or '{' to open " + what + ", found " + Describe(Peek()));
     std::vector<MenuItem> items;
     while (!AcceptKeyword("END") && !AcceptPunct("}")) {
-        if (Peek().kind == TokenKind::End) Fail(Peek(), what + " has no END");
+        if (Peek().kind == TokenKind::End)
+            Fail(Peek(), what + " has no END");
         items.push_back(ParseMenuItem());
     }
     return items;
 }
 
-MenuItem Parser::ParseMenuItem() {
+MenuItem Parser::ParseMenuItem()
+{
     const Token keyword = Take();
     MenuItem item;
     if (keyword.kind == TokenKind::Identifier && EqualsIgnoringCase(keyword.text, "POPUP")) {
@@ -470,7 +543,8 @@ MenuItem Parser::ParseMenuItem() {
         item.flags = MF_POPUP | ParseMenuOptions();
         item.items = ParseMenuItems("popup '" + item.text + "'");
         // Windows shows an empty popup as a drop-down with nothing in it, which no program means.
-        if (item.items.empty()) Fail(keyword, "popup '" + item.text + "' has no items");
+        if (item.items.empty())
+            Fail(keyword, "popup '" + item.text + "' has no items");
         return item;
     }
     if (keyword.kind == TokenKind::Identifier && EqualsIgnoringCase(keyword.text, "MENUITEM")) {
@@ -488,18 +562,22 @@ MenuItem Parser::ParseMenuItem() {
 }
 
 // Options follow a comma; between themselves, rc takes commas or blanks alike.
-uint16_t Parser::ParseMenuOptions() {
+uint16_t Parser::ParseMenuOptions()
+{
     uint16_t flags = 0;
     for (;;) {
         const bool comma = AcceptPunct(",");
         const MenuOption* found = nullptr;
         if (Peek().kind == TokenKind::Identifier)
             for (const MenuOption& option : kMenuOptions)
-                if (EqualsIgnoringCase(Peek().text, option.keyword)) found = &option;
+                if (EqualsIgnoringCase(Peek().text, option.keyword))
+                    found = &option;
         if (!found) {
             if (comma)
-                Fail(Peek(), "expected a menu option (GRAYED, INACTIVE, CHECKED, MENUBARBREAK, MENUBREAK or HELP), found " +
-                                 Describe(Peek()));
+                Fail(Peek(),
+                     "expected a menu option (GRAYED, INACTIVE, CHECKED, MENUBARBREAK, MENUBREAK "
+                     "or HELP), found " +
+                         Describe(Peek()));
             return flags;
         }
         Take();
@@ -507,29 +585,35 @@ uint16_t Parser::ParseMenuOptions() {
     }
 }
 
-std::string Parser::ParseString(std::string_view what) {
+std::string Parser::ParseString(std::string_view what)
+{
     const Token t = Take();
-    if (t.kind != TokenKind::String) Fail(t, "expected a string after " + std::string(what) + ", found " + Describe(t));
+    if (t.kind != TokenKind::String)
+        Fail(t, "expected a string after " + std::string(what) + ", found " + Describe(t));
     return DecodeString(t);
 }
 
-std::string Parser::ParseControlClass() {
+std::string Parser::ParseControlClass()
+{
     const Token t = Take();
     if (t.kind != TokenKind::String && t.kind != TokenKind::Identifier)
         Fail(t, "expected a control class, found " + Describe(t));
     const std::string name = t.kind == TokenKind::String ? DecodeString(t) : t.text;
     for (std::string_view standard : kStandardClasses)
-        if (EqualsIgnoringCase(name, standard)) return std::string(standard);
+        if (EqualsIgnoringCase(name, standard))
+            return std::string(standard);
     if (t.kind == TokenKind::Identifier)
         Fail(t, "unknown control class '" + name + "' (write a registered class name in quotes)");
-    if (name.empty()) Fail(t, "the control class is empty");
+    if (name.empty())
+        Fail(t, "the control class is empty");
     return name;
 }
 
 // Expressions as rc reads them: items joined by '|', each item optionally preceded by NOT,
 // which removes its bits from everything so far, the defaults included ("WS_TABSTOP | NOT
 // WS_VISIBLE"). Items may use + - & ~ and parentheses, with C's precedence.
-int64_t Parser::Expression(int64_t base) {
+int64_t Parser::Expression(int64_t base)
+{
     int64_t value = base;
     do {
         const bool remove = AcceptKeyword("NOT");
@@ -539,39 +623,51 @@ int64_t Parser::Expression(int64_t base) {
     return value;
 }
 
-int64_t Parser::AndExpression() {
+int64_t Parser::AndExpression()
+{
     int64_t value = AddExpression();
-    while (AcceptPunct("&")) value &= AddExpression();
+    while (AcceptPunct("&"))
+        value &= AddExpression();
     return value;
 }
 
-int64_t Parser::AddExpression() {
+int64_t Parser::AddExpression()
+{
     int64_t value = Unary();
     for (;;) {
-        if (AcceptPunct("+")) value += Unary();
-        else if (AcceptPunct("-")) value -= Unary();
-        else return value;
+        if (AcceptPunct("+"))
+            value += Unary();
+        else if (AcceptPunct("-"))
+            value -= Unary();
+        else
+            return value;
     }
 }
 
-int64_t Parser::Unary() {
-    if (AcceptPunct("-")) return -Unary();
-    if (AcceptPunct("~")) return ~Unary();
+int64_t Parser::Unary()
+{
+    if (AcceptPunct("-"))
+        return -Unary();
+    if (AcceptPunct("~"))
+        return ~Unary();
     if (AcceptPunct("(")) {
         const int64_t value = Expression();
         ExpectPunct(")", "the expression in parentheses");
         return value;
     }
     const Token t = Take();
-    if (t.kind == TokenKind::Number) return t.value;
+    if (t.kind == TokenKind::Number)
+        return t.value;
     if (t.kind == TokenKind::Identifier) {
-        if (const std::optional<uint32_t> value = BuiltinName(t.text)) return *value;
+        if (const std::optional<uint32_t> value = BuiltinName(t.text))
+            return *value;
         Fail(t, "unknown name '" + t.text + "'");
     }
     Fail(t, "expected a number, found " + Describe(t));
 }
 
-int16_t Parser::Coordinate(std::string_view what) {
+int16_t Parser::Coordinate(std::string_view what)
+{
     const Token at = Peek();
     const int64_t value = Expression();
     if (value < -32768 || value > 32767)
@@ -580,14 +676,17 @@ int16_t Parser::Coordinate(std::string_view what) {
 }
 
 // A 16-bit value; ids may be written negative (-1 is the customary id of a static control).
-uint16_t Parser::Word(std::string_view what, int64_t lowest) {
+uint16_t Parser::Word(std::string_view what, int64_t lowest)
+{
     const Token at = Peek();
     const int64_t value = Expression();
-    if (value < lowest || value > 65535) Fail(at, std::string(what) + " " + std::to_string(value) + " is out of range");
+    if (value < lowest || value > 65535)
+        Fail(at, std::string(what) + " " + std::to_string(value) + " is out of range");
     return static_cast<uint16_t>(value);
 }
 
-void Parser::Rectangle(int16_t& x, int16_t& y, int16_t& cx, int16_t& cy) {
+void Parser::Rectangle(int16_t& x, int16_t& y, int16_t& cx, int16_t& cy)
+{
     x = Coordinate("x");
     ExpectPunct(",", "x");
     y = Coordinate("y");
@@ -599,13 +698,16 @@ void Parser::Rectangle(int16_t& x, int16_t& y, int16_t& cx, int16_t& cy) {
 
 }  // namespace
 
-Script ParseScript(std::string_view text, const std::filesystem::path& path) {
+Script ParseScript(std::string_view text, const std::filesystem::path& path)
+{
     return Parser(text, path).Parse();
 }
 
-std::variant<Script, Diagnostic> CompileScript(const std::filesystem::path& path) {
+std::variant<Script, Diagnostic> CompileScript(const std::filesystem::path& path)
+{
     const std::optional<std::string> text = ReadFile(path);
-    if (!text) return Diagnostic{path.string(), 0, "cannot open the script"};
+    if (!text)
+        return Diagnostic{path.string(), 0, "cannot open the script"};
     try {
         return ParseScript(*text, path);
     } catch (const CompileError& e) {

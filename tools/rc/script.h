@@ -59,7 +59,8 @@ struct Diagnostic {
     int line = 0;
     std::string message;
 
-    std::string Format() const {
+    std::string Format() const
+    {
         const std::string where = line > 0 ? file + ":" + std::to_string(line) : file;
         return where + ": error: " + message;
     }
@@ -69,7 +70,9 @@ struct Diagnostic {
 // diagnostic back as a value.
 class CompileError : public std::runtime_error {
 public:
-    explicit CompileError(Diagnostic d) : std::runtime_error(d.Format()), diagnostic(std::move(d)) {}
+    explicit CompileError(Diagnostic d) : std::runtime_error(d.Format()), diagnostic(std::move(d))
+    {
+    }
     Diagnostic diagnostic;
 };
 

@@ -1,5 +1,8 @@
 #include "dos/outside/image_drive.h"
 
+#include "dos/attributes.h"
+#include "dos/unique_fd.h"
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/file.h>
@@ -16,17 +19,18 @@
 #include <thread>
 #include <vector>
 
-#include "dos/attributes.h"
-#include "dos/unique_fd.h"
-
 namespace dos::outside {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr unsigned kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kFolder = 0x10, kArchive = 0x20;
+constexpr unsigned kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kFolder = 0x10,
+                   kArchive = 0x20;
 
-std::int64_t Nanoseconds(const timespec& time) { return std::int64_t{time.tv_sec} * 1000000000 + time.tv_nsec; }
+std::int64_t Nanoseconds(const timespec& time)
+{
+    return std::int64_t{time.tv_sec} * 1000000000 + time.tv_nsec;
+}
 
 bool Mentions(const std::string& text, std::string_view what)
 {
@@ -43,11 +47,15 @@ std::string DosForm(const std::string& relative)
 }
 
 // mtools found no FAT where it looked (or could not run at all).
-bool NoFat(const MtoolsResult& listed) { return !listed.ran || Mentions(listed.err, "Cannot initialize"); }
+bool NoFat(const MtoolsResult& listed)
+{
+    return !listed.ran || Mentions(listed.err, "Cannot initialize");
+}
 
 bool HasRemovedAncestor(const std::string& relative, const std::set<std::string>& removedFolders)
 {
-    for (auto slash = relative.rfind('/'); slash != std::string::npos; slash = relative.rfind('/', slash - 1)) {
+    for (auto slash = relative.rfind('/'); slash != std::string::npos;
+         slash = relative.rfind('/', slash - 1)) {
         if (removedFolders.contains(relative.substr(0, slash)))
             return true;
         if (slash == 0)
@@ -64,7 +72,8 @@ bool CopyContents(int from, int to, off_t size)
         return true;
     off_t done = 0;
     while (done < size) {
-        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(size - done), 0);
+        const ssize_t copied =
+            ::copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(size - done), 0);
         if (copied <= 0) {
             if (copied < 0 && errno == EINTR)
                 continue;
@@ -83,7 +92,8 @@ bool CopyContents(int from, int to, off_t size)
         if (got <= 0)
             return false;
         for (ssize_t written = 0; written < got;) {
-            const ssize_t put = ::write(to, buffer.data() + written, static_cast<std::size_t>(got - written));
+            const ssize_t put =
+                ::write(to, buffer.data() + written, static_cast<std::size_t>(got - written));
             if (put <= 0)
                 return false;
             written += put;
@@ -106,7 +116,10 @@ std::vector<std::string> AttributeFlags(unsigned attributes, bool folder)
 }
 
 // The name of the copy that is written beside the image, before its random ending.
-std::string CopyPrefix(const fs::path& image) { return "." + image.filename().string() + ".varnock-"; }
+std::string CopyPrefix(const fs::path& image)
+{
+    return "." + image.filename().string() + ".varnock-";
+}
 
 // Copies that a session killed while it wrote the image left beside it (as large as the image):
 // removed unless another program holds the image, which may be a session writing one now.
@@ -118,15 +131,16 @@ void RemoveStaleCopies(const fs::path& image)
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(image.parent_path(), ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && entry.is_regular_file(ec) &&
-            !entry.is_symlink(ec))
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix) &&
+            entry.is_regular_file(ec) && !entry.is_symlink(ec))
             fs::remove(entry.path(), ec);
     }
 }
 
 }  // namespace
 
-std::unique_ptr<ImageDrive> ImageDrive::Open(char letter, const fs::path& image, std::optional<int> partition,
+std::unique_ptr<ImageDrive> ImageDrive::Open(char letter, const fs::path& image,
+                                             std::optional<int> partition,
                                              const fs::path& workFolder, std::string* error)
 {
     auto fail = [&](std::string reason) -> std::unique_ptr<ImageDrive> {
@@ -155,7 +169,8 @@ std::unique_ptr<ImageDrive> ImageDrive::Open(char letter, const fs::path& image,
         MtoolsImage tool(real, number, workFolder);
         if (!tool.WriteConfig(error))
             return nullptr;
-        std::unique_ptr<ImageDrive> drive(new ImageDrive(letter, std::move(tool), mirror, workFolder));
+        std::unique_ptr<ImageDrive> drive(
+            new ImageDrive(letter, std::move(tool), mirror, workFolder));
         if (!drive->Unpack(error, said))
             return nullptr;
         return drive;
@@ -169,7 +184,8 @@ std::unique_ptr<ImageDrive> ImageDrive::Open(char letter, const fs::path& image,
             if (!said.ran)
                 return fail(said.Said());
             if (Mentions(said.err, "does not exist"))
-                return fail(image.string() + " has no partition " + n + " (mtools: " + said.Said() + ")");
+                return fail(image.string() + " has no partition " + n + " (mtools: " + said.Said() +
+                            ")");
             if (Mentions(said.err, "partition table"))
                 return fail(image.string() + " has no partition table, so no partition " + n +
                             "; name the whole image without @" + n);
@@ -187,8 +203,11 @@ std::unique_ptr<ImageDrive> ImageDrive::Open(char letter, const fs::path& image,
         if (!drive && NoFat(said)) {
             if (!said.ran)
                 return fail(said.Said());
-            return fail(image.string() + " holds no FAT file system: neither the whole image nor its first partition "
-                        "is FAT12 or FAT16 (mtools: " + said.Said() + ")");
+            return fail(
+                image.string() +
+                " holds no FAT file system: neither the whole image nor its first partition "
+                "is FAT12 or FAT16 (mtools: " +
+                said.Said() + ")");
         }
     }
     return drive;
@@ -202,7 +221,9 @@ bool ImageDrive::Unpack(std::string* error, MtoolsResult* listedOut)
     const auto state = StateOfImage();
     // mcopy unpacks while mattrib lists the attributes: the two read the image at once.
     MtoolsResult copied;
-    std::thread copier([&] { copied = m_tool.Run({"mcopy", "-s", "-m", "-n", "-Q", "z:/", m_mirror.string() + "/"}); });
+    std::thread copier([&] {
+        copied = m_tool.Run({"mcopy", "-s", "-m", "-n", "-Q", "z:/", m_mirror.string() + "/"});
+    });
     // mattrib lists every entry as "  A  SHR     Z:/PATH"; its exit status counts files only,
     // so an image with folders alone "fails".
     const MtoolsResult listed = m_tool.Run({"mattrib", "-/", "z:/"});
@@ -216,7 +237,8 @@ bool ImageDrive::Unpack(std::string* error, MtoolsResult* listedOut)
     }
     if (!copied.Ok()) {
         if (error)
-            *error = "cannot read the files of " + Image().string() + " (mtools: " + copied.Said() + ")";
+            *error =
+                "cannot read the files of " + Image().string() + " (mtools: " + copied.Said() + ")";
         return false;
     }
     std::size_t start = 0;
@@ -235,10 +257,14 @@ bool ImageDrive::Unpack(std::string* error, MtoolsResult* listedOut)
         const std::string flags = line.substr(0, colon - 1);
         unsigned attributes = 0;
         for (char c : flags) {
-            if (c == 'A') attributes |= kArchive;
-            if (c == 'S') attributes |= kSystem;
-            if (c == 'H') attributes |= kHidden;
-            if (c == 'R') attributes |= kReadOnly;
+            if (c == 'A')
+                attributes |= kArchive;
+            if (c == 'S')
+                attributes |= kSystem;
+            if (c == 'H')
+                attributes |= kHidden;
+            if (c == 'R')
+                attributes |= kReadOnly;
         }
         const fs::path host = m_mirror / relative;
         struct stat info {};
@@ -261,8 +287,8 @@ ImageDrive::Manifest ImageDrive::Scan() const
 {
     Manifest manifest;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(m_mirror, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(m_mirror, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         struct stat info {};
         if (::lstat(it->path().c_str(), &info) != 0)
             continue;
@@ -309,7 +335,8 @@ bool ImageDrive::MayWrite()
 {
     if (HeldByAnother(Image())) {
         Say("the disk image " + Image().string() +
-            " is held by another program (is the emulator still running it?): nothing is written to it "
+            " is held by another program (is the emulator still running it?): nothing is written "
+            "to it "
             "while it is; shut the emulated Windows down first");
         return false;
     }
@@ -333,7 +360,8 @@ void ImageDrive::Synchronize()
         }
         if (!m_toldConflict)
             Say("the disk image " + Image().string() +
-                " changed outside this session while the session's own changes to it were not written yet: they "
+                " changed outside this session while the session's own changes to it were not "
+                "written yet: they "
                 "are not written, so that neither side's changes are lost");
         m_toldConflict = true;
         return;
@@ -346,7 +374,8 @@ void ImageDrive::Synchronize()
         return;
     std::string error;
     if (!WriteChanges(now, &error))
-        Say("the disk image " + Image().string() + " could not be written (" + error + "); it is unchanged");
+        Say("the disk image " + Image().string() + " could not be written (" + error +
+            "); it is unchanged");
 }
 
 bool ImageDrive::WriteChanges(const Manifest& now, std::string* error)
@@ -371,16 +400,18 @@ bool ImageDrive::WriteChanges(const Manifest& now, std::string* error)
         if (entry.folder) {
             if (added)
                 addedFolders.push_back(relative);
-        } else if (added || old->second.inode != entry.inode || old->second.changed != entry.changed) {
+        } else if (added || old->second.inode != entry.inode ||
+                   old->second.changed != entry.changed) {
             writtenFiles.push_back(relative);
             if (!added)
                 clearFirst.push_back(relative);
         }
     }
     // Parents before their children.
-    std::stable_sort(addedFolders.begin(), addedFolders.end(), [](const std::string& a, const std::string& b) {
-        return std::count(a.begin(), a.end(), '/') < std::count(b.begin(), b.end(), '/');
-    });
+    std::stable_sort(
+        addedFolders.begin(), addedFolders.end(), [](const std::string& a, const std::string& b) {
+            return std::count(a.begin(), a.end(), '/') < std::count(b.begin(), b.end(), '/');
+        });
 
     UniqueFd original(::open(Image().c_str(), O_RDWR | O_CLOEXEC));
     struct stat info {};
@@ -392,7 +423,8 @@ bool ImageDrive::WriteChanges(const Manifest& now, std::string* error)
     struct flock hold {};
     hold.l_type = F_WRLCK;
     hold.l_whence = SEEK_SET;
-    if (::flock(original.Get(), LOCK_EX | LOCK_NB) != 0 || ::fcntl(original.Get(), F_OFD_SETLK, &hold) != 0) {
+    if (::flock(original.Get(), LOCK_EX | LOCK_NB) != 0 ||
+        ::fcntl(original.Get(), F_OFD_SETLK, &hold) != 0) {
         *error = "another program holds it";
         return false;
     }
@@ -429,12 +461,13 @@ bool ImageDrive::WriteChanges(const Manifest& now, std::string* error)
         return result.Ok();
     };
     std::vector<std::string> removedFolderList(removedFolders.begin(), removedFolders.end());
-    bool done = run({"mdeltree"}, removedFolderList) && run({"mattrib", "-r", "-s", "-h"}, removedFiles) &&
-                run({"mdel"}, removedFiles) && run({"mmd"}, addedFolders) &&
-                run({"mattrib", "-r", "-s", "-h"}, clearFirst);
+    bool done = run({"mdeltree"}, removedFolderList) &&
+                run({"mattrib", "-r", "-s", "-h"}, removedFiles) && run({"mdel"}, removedFiles) &&
+                run({"mmd"}, addedFolders) && run({"mattrib", "-r", "-s", "-h"}, clearFirst);
     for (std::size_t i = 0; done && i < writtenFiles.size(); ++i) {
         const std::string source = (m_mirror / writtenFiles[i]).string();
-        const MtoolsResult result = copy.Run({"mcopy", "-o", "-m", source, ImagePath(DosForm(writtenFiles[i]))});
+        const MtoolsResult result =
+            copy.Run({"mcopy", "-o", "-m", source, ImagePath(DosForm(writtenFiles[i]))});
         if (!result.Ok()) {
             *error = "mcopy: " + result.Said();
             done = false;
@@ -446,7 +479,8 @@ bool ImageDrive::WriteChanges(const Manifest& now, std::string* error)
         if (auto attributes = ReadDosAttributes(m_mirror / relative))
             byFlags[AttributeFlags(*attributes, false)].push_back(relative);
     for (const auto& relative : addedFolders)
-        if (auto attributes = ReadDosAttributes(m_mirror / relative); attributes && *attributes != kFolder)
+        if (auto attributes = ReadDosAttributes(m_mirror / relative);
+            attributes && *attributes != kFolder)
             byFlags[AttributeFlags(*attributes, true)].push_back(relative);
     for (auto it = byFlags.begin(); done && it != byFlags.end(); ++it) {
         std::vector<std::string> command{"mattrib"};

@@ -14,6 +14,8 @@
 // access denied, with a message on standard error.
 #pragma once
 
+#include "dos/outside/mtools.h"
+
 #include <sys/types.h>
 
 #include <cstdint>
@@ -23,8 +25,6 @@
 #include <optional>
 #include <string>
 
-#include "dos/outside/mtools.h"
-
 namespace dos::outside {
 
 class ImageDrive {
@@ -32,7 +32,8 @@ public:
     // Opens PATH (partition N; none: the whole image, else its first partition) with its files
     // unpacked into `mirror`, which must not exist yet. Empty with the reason in *error.
     static std::unique_ptr<ImageDrive> Open(char letter, const std::filesystem::path& image,
-                                            std::optional<int> partition, const std::filesystem::path& workFolder,
+                                            std::optional<int> partition,
+                                            const std::filesystem::path& workFolder,
                                             std::string* error);
 
     char Letter() const { return m_letter; }
@@ -66,8 +67,12 @@ private:
         bool operator==(const ImageState&) const = default;
     };
 
-    ImageDrive(char letter, MtoolsImage tool, std::filesystem::path mirror, std::filesystem::path workFolder)
-        : m_letter(letter), m_tool(std::move(tool)), m_mirror(std::move(mirror)), m_workFolder(std::move(workFolder))
+    ImageDrive(char letter, MtoolsImage tool, std::filesystem::path mirror,
+               std::filesystem::path workFolder)
+        : m_letter(letter),
+          m_tool(std::move(tool)),
+          m_mirror(std::move(mirror)),
+          m_workFolder(std::move(workFolder))
     {
     }
 
@@ -86,7 +91,7 @@ private:
     // that only reads never lists it.
     std::optional<Manifest> m_manifest;
     std::optional<ImageState> m_state;  // the image as the mirror was taken from or written to it
-    bool m_written = false;          // a write was let through since the last hand-over
+    bool m_written = false;             // a write was let through since the last hand-over
     bool m_toldConflict = false;
 };
 

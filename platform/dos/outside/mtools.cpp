@@ -61,8 +61,10 @@ std::string MtoolsResult::Said() const
     return said.empty() && !ran ? "mtools could not be started (is GNU mtools installed?)" : said;
 }
 
-MtoolsImage::MtoolsImage(std::filesystem::path image, int partition, const std::filesystem::path& configFolder)
-    : m_image(std::move(image)), m_partition(partition),
+MtoolsImage::MtoolsImage(std::filesystem::path image, int partition,
+                         const std::filesystem::path& configFolder)
+    : m_image(std::move(image)),
+      m_partition(partition),
       m_config(configFolder / ("mtoolsrc-" + std::to_string(++g_configs)))
 {
 }
@@ -73,7 +75,8 @@ bool MtoolsImage::WriteConfig(std::string* error) const
     const std::string name = m_image.string();
     if (name.find_first_of("\"\n\r") != std::string::npos) {
         if (error)
-            *error = "the name " + name + " holds a double quote or a line end, which mtools cannot take";
+            *error = "the name " + name +
+                     " holds a double quote or a line end, which mtools cannot take";
         return false;
     }
     std::ofstream config(m_config, std::ios::trunc);
@@ -127,7 +130,8 @@ MtoolsResult MtoolsImage::Run(const std::vector<std::string>& command) const
     argv.push_back(nullptr);
 
     pid_t child = 0;
-    const int spawned = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned =
+        ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(outPipe[1]);
     ::close(errPipe[1]);
@@ -145,6 +149,9 @@ MtoolsResult MtoolsImage::Run(const std::vector<std::string>& command) const
     return result;
 }
 
-std::string ImagePath(const std::string& relative) { return "z:/" + relative; }
+std::string ImagePath(const std::string& relative)
+{
+    return "z:/" + relative;
+}
 
 }  // namespace dos::outside

@@ -23,7 +23,8 @@ struct MtoolsResult {
 // is written into `configFolder`, since mtools takes a partition only from a configuration.
 class MtoolsImage {
 public:
-    MtoolsImage(std::filesystem::path image, int partition, const std::filesystem::path& configFolder);
+    MtoolsImage(std::filesystem::path image, int partition,
+                const std::filesystem::path& configFolder);
 
     const std::filesystem::path& Image() const { return m_image; }
     int Partition() const { return m_partition; }  // 0: the whole image

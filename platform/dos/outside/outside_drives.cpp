@@ -1,15 +1,15 @@
 #include "dos/outside/outside_drives.h"
 
+#include "dos/directory_listing.h"
+#include "dos/fault_injection.h"
+#include "dos/outside/image_drive.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <memory>
 #include <mutex>
-
-#include "dos/directory_listing.h"
-#include "dos/fault_injection.h"
-#include "dos/outside/image_drive.h"
 
 namespace dos::outside {
 
@@ -31,7 +31,10 @@ bool g_ownDriveMoved = false;
 std::optional<std::string> g_ownWindowsDirectory;
 std::mutex g_mutex;
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char Upper(char c)
+{
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
 bool Gate(FileOperation operation, const std::string& dosPath)
 {
@@ -85,8 +88,9 @@ std::optional<DriveChoice> ParseDriveChoice(std::string_view text, std::string* 
         choice.image = true;
         value.remove_prefix(prefix.size());
         // FILE@N names partition N; an @ followed by anything else is part of the file's name.
-        if (const auto at = value.rfind('@'); at != std::string_view::npos && at + 1 < value.size() &&
-                                              value.find_first_not_of("0123456789", at + 1) == std::string_view::npos) {
+        if (const auto at = value.rfind('@');
+            at != std::string_view::npos && at + 1 < value.size() &&
+            value.find_first_not_of("0123456789", at + 1) == std::string_view::npos) {
             const auto digits = value.substr(at + 1);
             const int number = digits.size() > 2 ? 0 : std::stoi(std::string(digits));
             if (number < 1 || number > 4)
@@ -96,14 +100,16 @@ std::optional<DriveChoice> ParseDriveChoice(std::string_view text, std::string* 
         }
     }
     if (value.empty())
-        return fail("--drive " + std::string(1, choice.letter) + "= names no " + (choice.image ? "image" : "folder"));
+        return fail("--drive " + std::string(1, choice.letter) + "= names no " +
+                    (choice.image ? "image" : "folder"));
     std::error_code ec;
     choice.path = fs::absolute(fs::path(value), ec).lexically_normal();
     return choice;
 }
 
 std::string AttachOutsideDrives(Machine& machine, const std::vector<DriveChoice>& drives,
-                                const std::optional<std::string>& windows, const fs::path& workFolder)
+                                const std::optional<std::string>& windows,
+                                const fs::path& workFolder)
 {
     std::lock_guard lock(g_mutex);
     bool chosen[26] = {};
@@ -114,7 +120,8 @@ std::string AttachOutsideDrives(Machine& machine, const std::vector<DriveChoice>
         chosen[choice.letter - 'A'] = true;
         if (choice.letter == 'C' && machine.IsMapped('C')) {
             if (machine.IsMapped(kOwnDriveLetter) || chosen[kOwnDriveLetter - 'A'] ||
-                std::any_of(drives.begin(), drives.end(), [](const DriveChoice& d) { return d.letter == kOwnDriveLetter; }))
+                std::any_of(drives.begin(), drives.end(),
+                            [](const DriveChoice& d) { return d.letter == kOwnDriveLetter; }))
                 return std::string("drive ") + kOwnDriveLetter +
                        ": is taken, and the machine's own C: needs it while C: is mapped elsewhere";
         }
@@ -125,7 +132,8 @@ std::string AttachOutsideDrives(Machine& machine, const std::vector<DriveChoice>
         fs::path root = choice.path;
         if (choice.image) {
             std::string error;
-            attached.image = ImageDrive::Open(choice.letter, choice.path, choice.partition, workFolder, &error);
+            attached.image =
+                ImageDrive::Open(choice.letter, choice.path, choice.partition, workFolder, &error);
             if (!attached.image)
                 return "drive " + name + " " + error;
             root = attached.image->Mirror();
@@ -147,7 +155,8 @@ std::string AttachOutsideDrives(Machine& machine, const std::vector<DriveChoice>
     const std::string machineWindows = machine.WindowsDirectory();
     if (windows) {
         const std::string& given = *windows;
-        if (given.size() < 3 || !std::isalpha(static_cast<unsigned char>(given[0])) || given[1] != ':' || given[2] != '\\')
+        if (given.size() < 3 || !std::isalpha(static_cast<unsigned char>(given[0])) ||
+            given[1] != ':' || given[2] != '\\')
             return "--windows is a full DOS path such as C:\\WINDOWS, not " + given;
         machine.SetWindowsDirectory(given);
     }

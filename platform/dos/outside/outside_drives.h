@@ -8,13 +8,13 @@
 // user names) must then exist: a folder or image without one is refused.
 #pragma once
 
+#include "dos/machine.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "dos/machine.h"
 
 namespace dos::outside {
 
@@ -23,9 +23,9 @@ constexpr char kOwnDriveLetter = 'V';
 
 struct DriveChoice {
     char letter = 'C';
-    std::filesystem::path path;   // the folder, or the disk image
+    std::filesystem::path path;  // the folder, or the disk image
     bool image = false;
-    std::optional<int> partition; // image:PATH@N
+    std::optional<int> partition;  // image:PATH@N
 };
 
 // "C=DIR", "C=image:PATH", "C=image:PATH@N". Empty with the reason in *error.
@@ -35,7 +35,8 @@ std::optional<DriveChoice> ParseDriveChoice(std::string_view text, std::string* 
 // directory when given. Images are unpacked into `workFolder`. Empty on success, else the
 // reason. Arms the write gate and the idle hand-over of images (SynchronizeOutsideDrives).
 std::string AttachOutsideDrives(Machine& machine, const std::vector<DriveChoice>& drives,
-                                const std::optional<std::string>& windows, const std::filesystem::path& workFolder);
+                                const std::optional<std::string>& windows,
+                                const std::filesystem::path& workFolder);
 
 // A line for the user per mapped drive ("drive C: is the folder ... for this session").
 std::vector<std::string> DescribeOutsideDrives();

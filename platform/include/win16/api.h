@@ -18,8 +18,8 @@ WINAPI_IMPORT DWORD GetTickCount();
 WINAPI_IMPORT int MulDiv(int nNumber, int nNumerator, int nDenominator);
 // A setting of WIN.INI in the Windows directory: the value of lpKeyName in [lpAppName], or
 // lpDefault. Returns the length copied.
-WINAPI_IMPORT int GetProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,
-                                   int nSize);
+WINAPI_IMPORT int GetProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
+                                   LPSTR lpReturnedString, int nSize);
 WINAPI_IMPORT void Yield();
 
 // USER: classes and windows
@@ -27,9 +27,9 @@ WINAPI_IMPORT ATOM RegisterClass(const WNDCLASS* lpWndClass);
 WINAPI_IMPORT BOOL UnregisterClass(LPCSTR lpClassName, HINSTANCE hInstance);
 WINAPI_IMPORT BOOL GetClassInfo(HINSTANCE hInstance, LPCSTR lpClassName, WNDCLASS* lpWndClass);
 WINAPI_IMPORT int GetClassName(HWND hWnd, LPSTR lpClassName, int nMaxCount);
-WINAPI_IMPORT HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x, int y,
-                                int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
-                                LPVOID lpParam);
+WINAPI_IMPORT HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x,
+                                int y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
+                                HINSTANCE hInstance, LPVOID lpParam);
 WINAPI_IMPORT BOOL DestroyWindow(HWND hWnd);
 WINAPI_IMPORT BOOL ShowWindow(HWND hWnd, int nCmdShow);
 WINAPI_IMPORT void UpdateWindow(HWND hWnd);
@@ -49,7 +49,8 @@ WINAPI_IMPORT int GetDlgCtrlID(HWND hWnd);
 WINAPI_IMPORT int GetSystemMetrics(int nIndex);
 WINAPI_IMPORT void GetClientRect(HWND hWnd, LPRECT lpRect);
 WINAPI_IMPORT void GetWindowRect(HWND hWnd, LPRECT lpRect);
-WINAPI_IMPORT BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT uFlags);
+WINAPI_IMPORT BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy,
+                                UINT uFlags);
 WINAPI_IMPORT BOOL IsIconic(HWND hWnd);
 WINAPI_IMPORT BOOL IsZoomed(HWND hWnd);
 WINAPI_IMPORT HWND SetActiveWindow(HWND hWnd);
@@ -84,20 +85,24 @@ WINAPI_IMPORT WNDPROC SetWindowProc(HWND hWnd, WNDPROC proc);
 WINAPI_IMPORT LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 WINAPI_IMPORT BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 WINAPI_IMPORT BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
-WINAPI_IMPORT BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
+WINAPI_IMPORT BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
+                               UINT wRemoveMsg);
 WINAPI_IMPORT BOOL TranslateMessage(const MSG* lpMsg);
 WINAPI_IMPORT LRESULT DispatchMessage(const MSG* lpMsg);
 WINAPI_IMPORT void PostQuitMessage(int nExitCode);
 WINAPI_IMPORT LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-WINAPI_IMPORT LRESULT CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+WINAPI_IMPORT LRESULT CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam,
+                                     LPARAM lParam);
 // A message number in 0xC000..0xFFFF, the same for every caller that gives the same name.
 WINAPI_IMPORT UINT RegisterWindowMessage(LPCSTR lpString);
 
 // USER: dialogs
-WINAPI_IMPORT HWND CreateDialog(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc);
+WINAPI_IMPORT HWND CreateDialog(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
+                                DLGPROC lpDialogFunc);
 WINAPI_IMPORT HWND CreateDialogParam(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
                                      DLGPROC lpDialogFunc, LPARAM dwInitParam);
-WINAPI_IMPORT int DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc);
+WINAPI_IMPORT int DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
+                            DLGPROC lpDialogFunc);
 WINAPI_IMPORT int DialogBoxParam(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
                                  DLGPROC lpDialogFunc, LPARAM dwInitParam);
 WINAPI_IMPORT void EndDialog(HWND hDlg, int nResult);
@@ -105,7 +110,8 @@ WINAPI_IMPORT LRESULT DefDlgProc(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lPar
 WINAPI_IMPORT BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg);
 WINAPI_IMPORT HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
 WINAPI_IMPORT void MapDialogRect(HWND hDlg, LPRECT lpRect);
-WINAPI_IMPORT LRESULT SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam);
+WINAPI_IMPORT LRESULT SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam,
+                                         LPARAM lParam);
 WINAPI_IMPORT void SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCSTR lpString);
 WINAPI_IMPORT int GetDlgItemText(HWND hDlg, int nIDDlgItem, LPSTR lpString, int nMaxCount);
 
@@ -142,7 +148,8 @@ WINAPI_IMPORT HBRUSH GetStockObject(int nIndex);
 // GDI: printing. The session's one printer is the display: on the web page a document printed
 // opens the browser's print dialog. Each TextOut or DrawText on a printer's device context is
 // a line (or, for DrawText, lines) of the document, in the order drawn; positions do not count.
-WINAPI_IMPORT HDC CreateDC(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lpszOutput, const void* lpInitData);
+WINAPI_IMPORT HDC CreateDC(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lpszOutput,
+                           const void* lpInitData);
 WINAPI_IMPORT BOOL DeleteDC(HDC hDC);
 WINAPI_IMPORT int StartDoc(HDC hDC, const DOCINFO* lpdi);
 WINAPI_IMPORT int EndDoc(HDC hDC);

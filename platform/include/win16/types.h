@@ -34,7 +34,9 @@ using COLORREF = DWORD;
 #define TRUE 1
 #define FALSE 0
 
-#define DECLARE_WIN_HANDLE(name) struct name##__; using name = name##__*
+#define DECLARE_WIN_HANDLE(name) \
+    struct name##__;             \
+    using name = name##__*
 DECLARE_WIN_HANDLE(HWND);
 DECLARE_WIN_HANDLE(HINSTANCE);
 DECLARE_WIN_HANDLE(HICON);
@@ -48,14 +50,22 @@ DECLARE_WIN_HANDLE(HGLOBAL);
 using HMODULE = HINSTANCE;
 using HTASK = HINSTANCE;
 
-#define LOWORD(l) ((WORD)((DWORD)(l) & 0xFFFF))
+#define LOWORD(l) ((WORD)((DWORD)(l)&0xFFFF))
 #define HIWORD(l) ((WORD)(((DWORD)(l) >> 16) & 0xFFFF))
 #define MAKELONG(lo, hi) ((LONG)(((WORD)(lo)) | (((DWORD)((WORD)(hi))) << 16)))
 #define MAKELPARAM(lo, hi) ((LPARAM)(DWORD)MAKELONG(lo, hi))
 #define MAKEINTRESOURCE(i) ((LPCSTR)(uintptr_t)((WORD)(i)))
 
-struct POINT { int x; int y; };
-struct RECT { int left; int top; int right; int bottom; };
+struct POINT {
+    int x;
+    int y;
+};
+struct RECT {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
 using LPRECT = RECT*;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);

@@ -11,39 +11,48 @@ struct ButtonData : ControlData {
     bool pressed = false;
 };
 
-ButtonData& DataOf(Window& window) {
-    if (!window.control) window.control = std::make_unique<ButtonData>();
+ButtonData& DataOf(Window& window)
+{
+    if (!window.control)
+        window.control = std::make_unique<ButtonData>();
     return static_cast<ButtonData&>(*window.control);
 }
 }  // namespace
 
-LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     Window* window = FindWindowRecord(hwnd);
-    if (!window) return 0;
+    if (!window)
+        return 0;
     switch (message) {
-    case WM_GETDLGCODE:
-        switch (window->style & 0x0F) {
-        case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-        case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-        default: return DLGC_BUTTON;
-        }
-    case WM_LBUTTONDOWN:
-        if (!window->enabled) return 0;
-        DataOf(*window).pressed = true;
-        SetFocus(hwnd);
-        return 0;
-    case WM_LBUTTONUP:
-        if (!DataOf(*window).pressed) return 0;
-        DataOf(*window).pressed = false;
-        NotifyParent(hwnd, BN_CLICKED);
-        return 0;
-    case BM_SETSTYLE:
-        window->style = (window->style & ~0xFFFFu) | (wParam & 0xFFFF);
-        return 0;
-    case BM_GETSTATE:
-        return DataOf(*window).pressed ? 4 : 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+        case WM_GETDLGCODE:
+            switch (window->style & 0x0F) {
+                case BS_DEFPUSHBUTTON:
+                    return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+                case BS_PUSHBUTTON:
+                    return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+                default:
+                    return DLGC_BUTTON;
+            }
+        case WM_LBUTTONDOWN:
+            if (!window->enabled)
+                return 0;
+            DataOf(*window).pressed = true;
+            SetFocus(hwnd);
+            return 0;
+        case WM_LBUTTONUP:
+            if (!DataOf(*window).pressed)
+                return 0;
+            DataOf(*window).pressed = false;
+            NotifyParent(hwnd, BN_CLICKED);
+            return 0;
+        case BM_SETSTYLE:
+            window->style = (window->style & ~0xFFFFu) | (wParam & 0xFFFF);
+            return 0;
+        case BM_GETSTATE:
+            return DataOf(*window).pressed ? 4 : 0;
+        default:
+            return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 

@@ -4,72 +4,91 @@
 // in a long multiline text that the display shows a part at a time, as the new text of some of
 // its lines; the control applies its rules — the limit, ES_UPPERCASE, ES_LOWERCASE, CR LF line
 // ends in a multiline one — and notifies its parent.
-#include <algorithm>
-#include <cctype>
-#include <climits>
-#include <cstring>
-
 #include "kernel/session.h"
 #include "user/controls/edit_data.h"
 #include "user/messages_internal.h"
 #include "user/system_classes.h"
 
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstring>
+
 namespace plat {
 
-EditData& EditDataOf(Window& window) {
-    if (!window.control) window.control = std::make_unique<EditData>();
+EditData& EditDataOf(Window& window)
+{
+    if (!window.control)
+        window.control = std::make_unique<EditData>();
     return static_cast<EditData&>(*window.control);
 }
 
 namespace {
-std::string AnsiLower(std::string text) {
+std::string AnsiLower(std::string text)
+{
     for (auto& c : text) {
         unsigned char u = static_cast<unsigned char>(c);
-        if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) c = static_cast<char>(u + 0x20);
+        if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+            c = static_cast<char>(u + 0x20);
     }
     return text;
 }
 
 // What a person types, as the control's style lets it in.
-std::string Typed(const Window& window, std::string text) {
+std::string Typed(const Window& window, std::string text)
+{
     // A multiline edit on Windows ends its lines with CR LF, whatever key made them.
-    if (!(window.style & ES_MULTILINE)) text = text.substr(0, text.find('\n'));
-    else text = WithCrLf(text);
-    if (window.style & ES_UPPERCASE) text = AnsiUpper(std::move(text));
-    else if (window.style & ES_LOWERCASE) text = AnsiLower(std::move(text));
+    if (!(window.style & ES_MULTILINE))
+        text = text.substr(0, text.find('\n'));
+    else
+        text = WithCrLf(text);
+    if (window.style & ES_UPPERCASE)
+        text = AnsiUpper(std::move(text));
+    else if (window.style & ES_LOWERCASE)
+        text = AnsiLower(std::move(text));
     return text;
 }
 
-int SelectionOffset(std::size_t offset) { return static_cast<int>(std::min<std::size_t>(offset, INT_MAX)); }
+int SelectionOffset(std::size_t offset)
+{
+    return static_cast<int>(std::min<std::size_t>(offset, INT_MAX));
+}
 
 // Replaces bytes [start, end) of the text with what was typed, cut to the limit.
-void ApplyTyping(HWND hwnd, Window& window, std::size_t start, std::size_t end, std::string typed) {
+void ApplyTyping(HWND hwnd, Window& window, std::size_t start, std::size_t end, std::string typed)
+{
     EditData& data = EditDataOf(window);
     std::size_t kept = window.text.size() - (end - start);
     std::size_t room = static_cast<std::size_t>(std::max(0, data.limit));
     bool cut = kept + typed.size() > room;
-    if (cut) typed.resize(room > kept ? room - kept : 0);
+    if (cut)
+        typed.resize(room > kept ? room - kept : 0);
     std::size_t caret = start + typed.size();
     ReplaceTextPart(hwnd, start, end - start, typed);
     data.selStart = data.selEnd = SelectionOffset(caret);
     data.modified = true;
-    if (cut) NotifyParent(hwnd, EN_MAXTEXT);
+    if (cut)
+        NotifyParent(hwnd, EN_MAXTEXT);
     NotifyParent(hwnd, EN_UPDATE);
     NotifyParent(hwnd, EN_CHANGE);
 }
 
 // Typing into lines [first, first + count) of the text, which the display showed; false when the
 // text has no such lines (it changed meanwhile).
-bool ApplyLineTyping(HWND hwnd, Window& window, std::size_t first, std::size_t count, std::string typed) {
+bool ApplyLineTyping(HWND hwnd, Window& window, std::size_t first, std::size_t count,
+                     std::string typed)
+{
     const TextLines& lines = EditLinesOf(window);
-    if (count == 0 || first >= lines.Count() || count > lines.Count() - first) return false;
+    if (count == 0 || first >= lines.Count() || count > lines.Count() - first)
+        return false;
     auto [start, end] = lines.Span(window.text, first, count);
     ApplyTyping(hwnd, window, start, end, Typed(window, std::move(typed)));
     return true;
 }
 }  // namespace
 
-const TextLines& EditLinesOf(Window& window) {
+const TextLines& EditLinesOf(Window& window)
+{
     EditData& data = EditDataOf(window);
     if (!data.linesIndexed || data.linesRevision != window.textRevision) {
         data.lines.Index(window.text);
@@ -79,89 +98,111 @@ const TextLines& EditLinesOf(Window& window) {
     return data.lines;
 }
 
-std::string AnsiUpper(std::string text) {
+std::string AnsiUpper(std::string text)
+{
     for (auto& c : text) {
         unsigned char u = static_cast<unsigned char>(c);
-        if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) c = static_cast<char>(u - 0x20);
+        if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7))
+            c = static_cast<char>(u - 0x20);
     }
     return text;
 }
 
-LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     Window* window = FindWindowRecord(hwnd);
-    if (!window) return 0;
+    if (!window)
+        return 0;
     EditData& data = EditDataOf(*window);
     switch (message) {
-    case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS |
-               ((window->style & ES_MULTILINE) && (window->style & ES_WANTRETURN) ? DLGC_WANTALLKEYS : 0);
-    case WM_SETTEXT: {
-        DefWindowProc(hwnd, message, wParam, lParam);
-        data.selStart = data.selEnd = 0;
-        data.modified = false;
-        NotifyParent(hwnd, EN_UPDATE);
-        NotifyParent(hwnd, EN_CHANGE);
-        return TRUE;
-    }
-    case WM_PLAT_TYPE:
-        if (!window->enabled || (window->style & ES_READONLY)) return 0;
-        if (FocusWindow() != hwnd) SetFocus(hwnd);
-        if ((window = FindWindowRecord(hwnd)) != nullptr)
-            ApplyTyping(hwnd, *window, 0, window->text.size(), Typed(*window, reinterpret_cast<const char*>(lParam)));
-        return 0;
-    case WM_PLAT_TYPELINES:
-        if (!window->enabled || (window->style & ES_READONLY) || !(window->style & ES_MULTILINE)) return FALSE;
-        if (FocusWindow() != hwnd) SetFocus(hwnd);
-        if ((window = FindWindowRecord(hwnd)) == nullptr) return FALSE;
-        return ApplyLineTyping(hwnd, *window, static_cast<std::size_t>(wParam & 0xFFFFFFFFu),
-                               static_cast<std::size_t>(wParam >> 32), reinterpret_cast<const char*>(lParam));
-    case WM_LBUTTONDOWN:
-        if (window->enabled && FocusWindow() != hwnd) SetFocus(hwnd);
-        return 0;
-    case WM_PLAT_CARET: {
-        // Where the click put the caret: the control's selection, without notifications.
-        int length = static_cast<int>(window->text.size());
-        data.selStart = std::clamp(static_cast<int>(std::min<WPARAM>(wParam, INT_MAX)), 0, length);
-        data.selEnd = std::clamp(static_cast<int>(std::min<LPARAM>(std::max<LPARAM>(lParam, 0), INT_MAX)), 0, length);
-        ScreenChanged();
-        return 0;
-    }
-    case EM_LIMITTEXT:
-        // Windows 3.1 takes a 16-bit limit; a program here may give a larger one.
-        data.limit = wParam == 0 ? 30000 : static_cast<int>(std::min<WPARAM>(wParam, INT_MAX));
-        return 0;
-    case EM_GETMODIFY:
-        return data.modified ? TRUE : FALSE;
-    case EM_SETMODIFY:
-        data.modified = wParam != 0;
-        return 0;
-    case EM_GETLINECOUNT:
-        return (window->style & ES_MULTILINE) ? static_cast<LRESULT>(EditLinesOf(*window).Count()) : 1;
-    case EM_SETSEL: {
-        int length = static_cast<int>(window->text.size());
-        int start = static_cast<int16_t>(LOWORD(lParam)), end = static_cast<int16_t>(HIWORD(lParam));
-        if (start == -1) {
-            // No selection any more; the caret stays where the selection ended.
-            data.selStart = data.selEnd;
+        case WM_GETDLGCODE:
+            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS |
+                   ((window->style & ES_MULTILINE) && (window->style & ES_WANTRETURN)
+                        ? DLGC_WANTALLKEYS
+                        : 0);
+        case WM_SETTEXT: {
+            DefWindowProc(hwnd, message, wParam, lParam);
+            data.selStart = data.selEnd = 0;
+            data.modified = false;
+            NotifyParent(hwnd, EN_UPDATE);
+            NotifyParent(hwnd, EN_CHANGE);
+            return TRUE;
+        }
+        case WM_PLAT_TYPE:
+            if (!window->enabled || (window->style & ES_READONLY))
+                return 0;
+            if (FocusWindow() != hwnd)
+                SetFocus(hwnd);
+            if ((window = FindWindowRecord(hwnd)) != nullptr)
+                ApplyTyping(hwnd, *window, 0, window->text.size(),
+                            Typed(*window, reinterpret_cast<const char*>(lParam)));
+            return 0;
+        case WM_PLAT_TYPELINES:
+            if (!window->enabled || (window->style & ES_READONLY) ||
+                !(window->style & ES_MULTILINE))
+                return FALSE;
+            if (FocusWindow() != hwnd)
+                SetFocus(hwnd);
+            if ((window = FindWindowRecord(hwnd)) == nullptr)
+                return FALSE;
+            return ApplyLineTyping(hwnd, *window, static_cast<std::size_t>(wParam & 0xFFFFFFFFu),
+                                   static_cast<std::size_t>(wParam >> 32),
+                                   reinterpret_cast<const char*>(lParam));
+        case WM_LBUTTONDOWN:
+            if (window->enabled && FocusWindow() != hwnd)
+                SetFocus(hwnd);
+            return 0;
+        case WM_PLAT_CARET: {
+            // Where the click put the caret: the control's selection, without notifications.
+            int length = static_cast<int>(window->text.size());
+            data.selStart =
+                std::clamp(static_cast<int>(std::min<WPARAM>(wParam, INT_MAX)), 0, length);
+            data.selEnd =
+                std::clamp(static_cast<int>(std::min<LPARAM>(std::max<LPARAM>(lParam, 0), INT_MAX)),
+                           0, length);
+            ScreenChanged();
+            return 0;
+        }
+        case EM_LIMITTEXT:
+            // Windows 3.1 takes a 16-bit limit; a program here may give a larger one.
+            data.limit = wParam == 0 ? 30000 : static_cast<int>(std::min<WPARAM>(wParam, INT_MAX));
+            return 0;
+        case EM_GETMODIFY:
+            return data.modified ? TRUE : FALSE;
+        case EM_SETMODIFY:
+            data.modified = wParam != 0;
+            return 0;
+        case EM_GETLINECOUNT:
+            return (window->style & ES_MULTILINE)
+                       ? static_cast<LRESULT>(EditLinesOf(*window).Count())
+                       : 1;
+        case EM_SETSEL: {
+            int length = static_cast<int>(window->text.size());
+            int start = static_cast<int16_t>(LOWORD(lParam)),
+                end = static_cast<int16_t>(HIWORD(lParam));
+            if (start == -1) {
+                // No selection any more; the caret stays where the selection ended.
+                data.selStart = data.selEnd;
+                ScreenChanged();
+                return TRUE;
+            }
+            if (start < 0 || end < 0)
+                end = length;
+            data.selStart = std::clamp(start < 0 ? 0 : start, 0, length);
+            data.selEnd = std::clamp(end, 0, length);
             ScreenChanged();
             return TRUE;
         }
-        if (start < 0 || end < 0) end = length;
-        data.selStart = std::clamp(start < 0 ? 0 : start, 0, length);
-        data.selEnd = std::clamp(end, 0, length);
-        ScreenChanged();
-        return TRUE;
-    }
-    case EM_GETSEL:
-        return MAKELONG(data.selStart, data.selEnd);
-    case WM_SETFOCUS:
-        NotifyParent(hwnd, EN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        NotifyParent(hwnd, EN_KILLFOCUS);
-        return 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+        case EM_GETSEL:
+            return MAKELONG(data.selStart, data.selEnd);
+        case WM_SETFOCUS:
+            NotifyParent(hwnd, EN_SETFOCUS);
+            return 0;
+        case WM_KILLFOCUS:
+            NotifyParent(hwnd, EN_KILLFOCUS);
+            return 0;
+        default:
+            return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 

@@ -22,7 +22,8 @@ public:
     std::string_view Line(std::string_view text, std::size_t line) const;
     // The bytes of lines [first, first + count) of the text, without the last one's line end.
     // `count` is at least 1 and the lines lie below Count().
-    std::pair<std::size_t, std::size_t> Span(std::string_view text, std::size_t first, std::size_t count) const;
+    std::pair<std::size_t, std::size_t> Span(std::string_view text, std::size_t first,
+                                             std::size_t count) const;
 
 private:
     std::vector<std::size_t> m_starts;  // where each line starts

@@ -1,21 +1,24 @@
 // List boxes. A sorted list box keeps its entries in order itself (LBS_SORT), comparing them
 // without regard to case; the combo box leaves its sorting here.
-#include <algorithm>
-#include <cstring>
-
 #include "kernel/session.h"
 #include "user/controls/listbox_data.h"
 #include "user/messages_internal.h"
 #include "user/system_classes.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace plat {
 
-ListBoxData& ListBoxDataOf(Window& window) {
-    if (!window.control) window.control = std::make_unique<ListBoxData>();
+ListBoxData& ListBoxDataOf(Window& window)
+{
+    if (!window.control)
+        window.control = std::make_unique<ListBoxData>();
     return static_cast<ListBoxData&>(*window.control);
 }
 
-int AnsiCompareNoCase(const std::string& a, const std::string& b) {
+int AnsiCompareNoCase(const std::string& a, const std::string& b)
+{
     std::string ua = AnsiUpper(a), ub = AnsiUpper(b);
     int result = std::strcmp(ua.c_str(), ub.c_str());
     return result < 0 ? -1 : result > 0 ? 1 : 0;
@@ -24,130 +27,155 @@ int AnsiCompareNoCase(const std::string& a, const std::string& b) {
 namespace {
 constexpr LRESULT kError = LB_ERR;
 
-bool StartsWithNoCase(const std::string& entry, const std::string& prefix) {
-    return entry.size() >= prefix.size() && AnsiCompareNoCase(entry.substr(0, prefix.size()), prefix) == 0;
+bool StartsWithNoCase(const std::string& entry, const std::string& prefix)
+{
+    return entry.size() >= prefix.size() &&
+           AnsiCompareNoCase(entry.substr(0, prefix.size()), prefix) == 0;
 }
 
 // The first entry after `start` (searching round the end) that begins with the prefix.
-int FindPrefix(const ListBoxData& data, int start, const std::string& prefix) {
+int FindPrefix(const ListBoxData& data, int start, const std::string& prefix)
+{
     int count = static_cast<int>(data.entries.size());
     for (int i = 1; i <= count; ++i) {
         int index = ((start < 0 ? -1 : start) + i) % count;
-        if (StartsWithNoCase(data.entries[static_cast<std::size_t>(index)], prefix)) return index;
+        if (StartsWithNoCase(data.entries[static_cast<std::size_t>(index)], prefix))
+            return index;
     }
     return -1;
 }
 
 // The list of a combo box always tells the combo box; another list box only with LBS_NOTIFY.
-bool InComboBox(const Window& window) {
+bool InComboBox(const Window& window)
+{
     const Window* parent = FindWindowRecord(window.parent);
     return parent && parent->className == "COMBOBOX";
 }
 
-void Notify(HWND hwnd, const Window& window, WORD code) {
-    if ((window.style & LBS_NOTIFY) || InComboBox(window)) NotifyParent(hwnd, code);
+void Notify(HWND hwnd, const Window& window, WORD code)
+{
+    if ((window.style & LBS_NOTIFY) || InComboBox(window))
+        NotifyParent(hwnd, code);
 }
 }  // namespace
 
-LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     Window* window = FindWindowRecord(hwnd);
-    if (!window) return 0;
+    if (!window)
+        return 0;
     ListBoxData& data = ListBoxDataOf(*window);
     const char* text = reinterpret_cast<const char*>(lParam);
     int count = static_cast<int>(data.entries.size());
     int index = static_cast<int>(static_cast<int16_t>(wParam));
     switch (message) {
-    case LB_ADDSTRING: {
-        std::string entry = text ? text : "";
-        std::string key = AnsiUpper(entry);
-        int position = count;
-        if (window->style & LBS_SORT)
-            position = static_cast<int>(std::upper_bound(data.sortKeys.begin(), data.sortKeys.end(), key) -
-                                        data.sortKeys.begin());
-        data.entries.insert(data.entries.begin() + position, std::move(entry));
-        data.sortKeys.insert(data.sortKeys.begin() + position, std::move(key));
-        data.itemData.insert(data.itemData.begin() + position, 0);
-        if (data.selection >= position) ++data.selection;
-        ScreenChanged();
-        return position;
-    }
-    case LB_INSERTSTRING: {
-        int position = index < 0 || index > count ? count : index;
-        data.entries.insert(data.entries.begin() + position, text ? text : "");
-        data.sortKeys.insert(data.sortKeys.begin() + position, AnsiUpper(data.entries[static_cast<std::size_t>(position)]));
-        data.itemData.insert(data.itemData.begin() + position, 0);
-        if (data.selection >= position) ++data.selection;
-        ScreenChanged();
-        return position;
-    }
-    case LB_DELETESTRING:
-        if (index < 0 || index >= count) return kError;
-        data.entries.erase(data.entries.begin() + index);
-        data.sortKeys.erase(data.sortKeys.begin() + index);
-        data.itemData.erase(data.itemData.begin() + index);
-        if (data.selection == index) data.selection = -1;
-        else if (data.selection > index) --data.selection;
-        ScreenChanged();
-        return count - 1;
-    case LB_RESETCONTENT:
-        data.entries.clear();
-        data.sortKeys.clear();
-        data.itemData.clear();
-        data.selection = -1;
-        ScreenChanged();
-        return 0;
-    case LB_GETCOUNT:
-        return count;
-    case LB_GETCURSEL:
-        return data.selection;
-    case LB_SETCURSEL:
-        if (index < -1 || index >= count) {
+        case LB_ADDSTRING: {
+            std::string entry = text ? text : "";
+            std::string key = AnsiUpper(entry);
+            int position = count;
+            if (window->style & LBS_SORT)
+                position = static_cast<int>(
+                    std::upper_bound(data.sortKeys.begin(), data.sortKeys.end(), key) -
+                    data.sortKeys.begin());
+            data.entries.insert(data.entries.begin() + position, std::move(entry));
+            data.sortKeys.insert(data.sortKeys.begin() + position, std::move(key));
+            data.itemData.insert(data.itemData.begin() + position, 0);
+            if (data.selection >= position)
+                ++data.selection;
+            ScreenChanged();
+            return position;
+        }
+        case LB_INSERTSTRING: {
+            int position = index < 0 || index > count ? count : index;
+            data.entries.insert(data.entries.begin() + position, text ? text : "");
+            data.sortKeys.insert(data.sortKeys.begin() + position,
+                                 AnsiUpper(data.entries[static_cast<std::size_t>(position)]));
+            data.itemData.insert(data.itemData.begin() + position, 0);
+            if (data.selection >= position)
+                ++data.selection;
+            ScreenChanged();
+            return position;
+        }
+        case LB_DELETESTRING:
+            if (index < 0 || index >= count)
+                return kError;
+            data.entries.erase(data.entries.begin() + index);
+            data.sortKeys.erase(data.sortKeys.begin() + index);
+            data.itemData.erase(data.itemData.begin() + index);
+            if (data.selection == index)
+                data.selection = -1;
+            else if (data.selection > index)
+                --data.selection;
+            ScreenChanged();
+            return count - 1;
+        case LB_RESETCONTENT:
+            data.entries.clear();
+            data.sortKeys.clear();
+            data.itemData.clear();
             data.selection = -1;
             ScreenChanged();
-            return kError;
+            return 0;
+        case LB_GETCOUNT:
+            return count;
+        case LB_GETCURSEL:
+            return data.selection;
+        case LB_SETCURSEL:
+            if (index < -1 || index >= count) {
+                data.selection = -1;
+                ScreenChanged();
+                return kError;
+            }
+            data.selection = index;
+            ScreenChanged();
+            return index;
+        case LB_GETTEXTLEN:
+            return index < 0 || index >= count
+                       ? kError
+                       : static_cast<LRESULT>(data.entries[static_cast<std::size_t>(index)].size());
+        case LB_GETTEXT: {
+            if (index < 0 || index >= count || !lParam)
+                return kError;
+            const std::string& entry = data.entries[static_cast<std::size_t>(index)];
+            std::memcpy(reinterpret_cast<char*>(lParam), entry.c_str(), entry.size() + 1);
+            return static_cast<LRESULT>(entry.size());
         }
-        data.selection = index;
-        ScreenChanged();
-        return index;
-    case LB_GETTEXTLEN:
-        return index < 0 || index >= count ? kError : static_cast<LRESULT>(data.entries[static_cast<std::size_t>(index)].size());
-    case LB_GETTEXT: {
-        if (index < 0 || index >= count || !lParam) return kError;
-        const std::string& entry = data.entries[static_cast<std::size_t>(index)];
-        std::memcpy(reinterpret_cast<char*>(lParam), entry.c_str(), entry.size() + 1);
-        return static_cast<LRESULT>(entry.size());
-    }
-    case LB_GETITEMDATA:
-        return index < 0 || index >= count ? kError : data.itemData[static_cast<std::size_t>(index)];
-    case LB_SETITEMDATA:
-        if (index < 0 || index >= count) return kError;
-        data.itemData[static_cast<std::size_t>(index)] = lParam;
-        ScreenChanged();
-        return 0;
-    case LB_FINDSTRING:
-        return count == 0 ? kError : FindPrefix(data, index, text ? text : "");
-    case LB_SELECTSTRING: {
-        int found = count == 0 ? -1 : FindPrefix(data, index, text ? text : "");
-        if (found < 0) return kError;
-        data.selection = found;
-        ScreenChanged();
-        return found;
-    }
-    case WM_PLAT_LISTCLICK:
-        if (!window->enabled || index < 0 || index >= count) return 0;
-        if (!InComboBox(*window) && FocusWindow() != hwnd) {
-            SetFocus(hwnd);
-            if ((window = FindWindowRecord(hwnd)) == nullptr) return 0;
+        case LB_GETITEMDATA:
+            return index < 0 || index >= count ? kError
+                                               : data.itemData[static_cast<std::size_t>(index)];
+        case LB_SETITEMDATA:
+            if (index < 0 || index >= count)
+                return kError;
+            data.itemData[static_cast<std::size_t>(index)] = lParam;
+            ScreenChanged();
+            return 0;
+        case LB_FINDSTRING:
+            return count == 0 ? kError : FindPrefix(data, index, text ? text : "");
+        case LB_SELECTSTRING: {
+            int found = count == 0 ? -1 : FindPrefix(data, index, text ? text : "");
+            if (found < 0)
+                return kError;
+            data.selection = found;
+            ScreenChanged();
+            return found;
         }
-        data.selection = index;
-        ScreenChanged();
-        Notify(hwnd, *window, LBN_SELCHANGE);
-        if (lParam && (window = FindWindowRecord(hwnd)) != nullptr) Notify(hwnd, *window, LBN_DBLCLK);
-        return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+        case WM_PLAT_LISTCLICK:
+            if (!window->enabled || index < 0 || index >= count)
+                return 0;
+            if (!InComboBox(*window) && FocusWindow() != hwnd) {
+                SetFocus(hwnd);
+                if ((window = FindWindowRecord(hwnd)) == nullptr)
+                    return 0;
+            }
+            data.selection = index;
+            ScreenChanged();
+            Notify(hwnd, *window, LBN_SELCHANGE);
+            if (lParam && (window = FindWindowRecord(hwnd)) != nullptr)
+                Notify(hwnd, *window, LBN_DBLCLK);
+            return 0;
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        default:
+            return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 

@@ -1,10 +1,10 @@
 // The entries of a list box, shared with the combo box that owns one.
 #pragma once
 
+#include "user/window.h"
+
 #include <string>
 #include <vector>
-
-#include "user/window.h"
 
 namespace plat {
 

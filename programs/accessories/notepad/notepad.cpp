@@ -2,14 +2,15 @@
 // Save, Print and Exit. Its command line, trimmed, is the name of the file, whatever it holds
 // (spaces included), relative to its current directory; without one it starts untitled, and
 // Save stays grayed.
+#include "notepad.h"
+
+#include "dos.h"
+#include "notepad_ids.h"
+#include "text_file.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-#include "dos.h"
-#include "notepad.h"
-#include "notepad_ids.h"
-#include "text_file.h"
 
 const char kNotepad[] = "Notepad";
 
@@ -21,7 +22,7 @@ static const char kClass[] = "Notepad";
 static const std::size_t kBusyBytes = 256 * 1024;
 
 static HINSTANCE g_instance;
-static char g_path[144];  // the file's full DOS path; empty when untitled
+static char g_path[144];     // the file's full DOS path; empty when untitled
 static std::string g_text;   // the file's text as shown, until the edit control is made with it
 static std::string g_bytes;  // the file's bytes as last read or saved, which a save keeps where
                              // the text was not changed
@@ -42,7 +43,8 @@ static const char* FileName(const char* path)
 static void SetCaption()
 {
     char caption[160];
-    std::snprintf(caption, sizeof caption, "Notepad - %s", *g_path ? FileName(g_path) : "(Untitled)");
+    std::snprintf(caption, sizeof caption, "Notepad - %s",
+                  *g_path ? FileName(g_path) : "(Untitled)");
     SetWindowText(g_window, caption);
 }
 
@@ -59,41 +61,49 @@ std::string EditText()
 static bool OpenFile(const char* commandLine)
 {
     std::string name = commandLine;
-    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
+        name.pop_back();
     std::size_t first = name.find_first_not_of(" \t");
     name.erase(0, first == std::string::npos ? name.size() : first);
-    if (name.empty()) return true;
+    if (name.empty())
+        return true;
 
     char path[sizeof g_path];
     if (!dos::_fullpath(path, name.c_str(), sizeof path)) {
-        Tell("Notepad cannot find the file %s: it is not a valid file name.", name.c_str(), MB_ICONEXCLAMATION);
+        Tell("Notepad cannot find the file %s: it is not a valid file name.", name.c_str(),
+             MB_ICONEXCLAMATION);
         return false;
     }
     HCURSOR previous = NULL;
     bool busy = false;
     dos::find_t entry;
-    if (dos::_dos_findfirst(path, dos::_A_NORMAL | dos::_A_RDONLY | dos::_A_HIDDEN | dos::_A_SYSTEM, &entry) == 0 &&
+    if (dos::_dos_findfirst(path, dos::_A_NORMAL | dos::_A_RDONLY | dos::_A_HIDDEN | dos::_A_SYSTEM,
+                            &entry) == 0 &&
         (std::size_t)entry.size >= kBusyBytes) {
         previous = SetCursor(LoadCursor(NULL, IDC_WAIT));
         busy = true;
     }
     ReadResult read = ReadFileBytes(path, g_bytes);
-    if (read == ReadResult::Read) g_text = EditableText(g_bytes);
-    if (busy) SetCursor(previous);
+    if (read == ReadResult::Read)
+        g_text = EditableText(g_bytes);
+    if (busy)
+        SetCursor(previous);
     switch (read) {
-    case ReadResult::Read:
-        std::strcpy(g_path, path);
-        return true;
-    case ReadResult::Missing:
-        char question[300];
-        std::snprintf(question, sizeof question, "Notepad cannot find the file %s.\n\nCreate it as a new, empty file?",
-                      path);
-        if (MessageBox(NULL, question, kNotepad, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
-        std::strcpy(g_path, path);
-        return true;
-    default:
-        Tell("Notepad cannot read the file %s.", path, MB_ICONEXCLAMATION);
-        return false;
+        case ReadResult::Read:
+            std::strcpy(g_path, path);
+            return true;
+        case ReadResult::Missing:
+            char question[300];
+            std::snprintf(question, sizeof question,
+                          "Notepad cannot find the file %s.\n\nCreate it as a new, empty file?",
+                          path);
+            if (MessageBox(NULL, question, kNotepad, MB_YESNO | MB_ICONQUESTION) != IDYES)
+                return false;
+            std::strcpy(g_path, path);
+            return true;
+        default:
+            Tell("Notepad cannot read the file %s.", path, MB_ICONEXCLAMATION);
+            return false;
     }
 }
 
@@ -103,97 +113,118 @@ static bool Save()
     std::string text = EditText();
     HCURSOR previous = NULL;
     bool busy = text.size() >= kBusyBytes;
-    if (busy) previous = SetCursor(LoadCursor(NULL, IDC_WAIT));
+    if (busy)
+        previous = SetCursor(LoadCursor(NULL, IDC_WAIT));
     std::string bytes = BytesToSave(g_bytes, text);
     SaveResult saved = SaveTextFile(g_path, bytes);
-    if (busy) SetCursor(previous);
+    if (busy)
+        SetCursor(previous);
     switch (saved) {
-    case SaveResult::Saved:
-        g_bytes.swap(bytes);
-        SendMessage(g_edit, EM_SETMODIFY, FALSE, 0);
-        return true;
-    case SaveResult::ReadOnly:
-        Tell("%s is a read-only file: Notepad cannot save it.\n\nThe file is as it was.", g_path, MB_ICONEXCLAMATION);
-        return false;
-    case SaveResult::CannotWrite:
-        Tell("Notepad cannot write the text of %s to the disk; it may be full.\n\nThe file is as it was.", g_path,
-             MB_ICONEXCLAMATION);
-        return false;
-    case SaveResult::Waiting:
-        Tell("An earlier save of %s was cut short and could not be finished yet: Notepad cannot save it now.\n\nThe "
-             "file is as it was.",
-             g_path, MB_ICONEXCLAMATION);
-        return false;
-    default:
-        Tell("Notepad wrote the text of %s but cannot put it in place of the file.\n\nThe file is as it was.", g_path,
-             MB_ICONEXCLAMATION);
-        return false;
+        case SaveResult::Saved:
+            g_bytes.swap(bytes);
+            SendMessage(g_edit, EM_SETMODIFY, FALSE, 0);
+            return true;
+        case SaveResult::ReadOnly:
+            Tell("%s is a read-only file: Notepad cannot save it.\n\nThe file is as it was.",
+                 g_path, MB_ICONEXCLAMATION);
+            return false;
+        case SaveResult::CannotWrite:
+            Tell(
+                "Notepad cannot write the text of %s to the disk; it may be full.\n\nThe file is "
+                "as it was.",
+                g_path, MB_ICONEXCLAMATION);
+            return false;
+        case SaveResult::Waiting:
+            Tell(
+                "An earlier save of %s was cut short and could not be finished yet: Notepad cannot "
+                "save it now.\n\nThe "
+                "file is as it was.",
+                g_path, MB_ICONEXCLAMATION);
+            return false;
+        default:
+            Tell(
+                "Notepad wrote the text of %s but cannot put it in place of the file.\n\nThe file "
+                "is as it was.",
+                g_path, MB_ICONEXCLAMATION);
+            return false;
     }
 }
 
 // Asks about changes not saved; true when the window may close.
 static bool MayClose()
 {
-    if (!SendMessage(g_edit, EM_GETMODIFY, 0, 0)) return true;
+    if (!SendMessage(g_edit, EM_GETMODIFY, 0, 0))
+        return true;
     if (!*g_path)
-        return MessageBox(g_window, "The text has no file to be saved in.\n\nClose Notepad and lose it?", kNotepad,
-                          MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
+        return MessageBox(g_window,
+                          "The text has no file to be saved in.\n\nClose Notepad and lose it?",
+                          kNotepad, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
     char question[300];
-    std::snprintf(question, sizeof question, "The text of %s has changed.\n\nSave the changes?", g_path);
+    std::snprintf(question, sizeof question, "The text of %s has changed.\n\nSave the changes?",
+                  g_path);
     switch (MessageBox(g_window, question, kNotepad, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
-    case IDYES: return Save();
-    case IDNO: return true;
-    default: return false;
+        case IDYES:
+            return Save();
+        case IDNO:
+            return true;
+        default:
+            return false;
     }
 }
 
 static LRESULT CALLBACK NotepadProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_CREATE: {
-        RECT client;
-        GetClientRect(window, &client);
-        // The control is made with the file's text, which it then keeps; Notepad's copy goes.
-        g_edit = CreateWindow("EDIT", g_text.c_str(),
-                              WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
-                                  ES_AUTOHSCROLL | ES_WANTRETURN | ES_NOHIDESEL,
-                              0, 0, client.right, client.bottom, window, (HMENU)IDC_TEXT, g_instance, NULL);
-        std::string().swap(g_text);
-        if (!g_edit) return -1;
-        SendMessage(g_edit, EM_LIMITTEXT, 0x7FFFFFFF, 0);
-        if (!*g_path) EnableMenuItem(GetMenu(window), IDM_SAVE, MF_BYCOMMAND | MF_GRAYED);
-        return 0;
-    }
-    case WM_SIZE:
-        MoveWindow(g_edit, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
-        return 0;
-    case WM_SETFOCUS:
-        SetFocus(g_edit);
-        return 0;
-    case WM_COMMAND:
-        switch (wParam) {
-        case IDM_SAVE:
-            if (*g_path) Save();
-            return 0;
-        case IDM_PRINT:
-            PrintText();
-            return 0;
-        case IDM_EXIT:
-            SendMessage(window, WM_CLOSE, 0, 0);
+        case WM_CREATE: {
+            RECT client;
+            GetClientRect(window, &client);
+            // The control is made with the file's text, which it then keeps; Notepad's copy goes.
+            g_edit = CreateWindow(
+                "EDIT", g_text.c_str(),
+                WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+                    ES_AUTOHSCROLL | ES_WANTRETURN | ES_NOHIDESEL,
+                0, 0, client.right, client.bottom, window, (HMENU)IDC_TEXT, g_instance, NULL);
+            std::string().swap(g_text);
+            if (!g_edit)
+                return -1;
+            SendMessage(g_edit, EM_LIMITTEXT, 0x7FFFFFFF, 0);
+            if (!*g_path)
+                EnableMenuItem(GetMenu(window), IDM_SAVE, MF_BYCOMMAND | MF_GRAYED);
             return 0;
         }
-        break;
-    case WM_CLOSE:
-        if (MayClose()) DestroyWindow(window);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
+        case WM_SIZE:
+            MoveWindow(g_edit, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+            return 0;
+        case WM_SETFOCUS:
+            SetFocus(g_edit);
+            return 0;
+        case WM_COMMAND:
+            switch (wParam) {
+                case IDM_SAVE:
+                    if (*g_path)
+                        Save();
+                    return 0;
+                case IDM_PRINT:
+                    PrintText();
+                    return 0;
+                case IDM_EXIT:
+                    SendMessage(window, WM_CLOSE, 0, 0);
+                    return 0;
+            }
+            break;
+        case WM_CLOSE:
+            if (MayClose())
+                DestroyWindow(window);
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
     }
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
+WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine,
+                                 int show)
 {
     g_instance = instance;
     // Every instance registers the class: here a class belongs to the instance that made it.
@@ -204,11 +235,15 @@ WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR c
     wc.hCursor = LoadCursor(NULL, IDC_ARROW);
     wc.lpszMenuName = "NotepadMenu";
     wc.lpszClassName = kClass;
-    if (!RegisterClass(&wc)) return 1;
+    if (!RegisterClass(&wc))
+        return 1;
 
-    if (!OpenFile(commandLine)) return 0;
-    g_window = CreateWindow(kClass, "", WS_OVERLAPPEDWINDOW, 60, 50, 480, 320, NULL, NULL, instance, NULL);
-    if (!g_window) return 1;
+    if (!OpenFile(commandLine))
+        return 0;
+    g_window =
+        CreateWindow(kClass, "", WS_OVERLAPPEDWINDOW, 60, 50, 480, 320, NULL, NULL, instance, NULL);
+    if (!g_window)
+        return 1;
     SetCaption();
     ShowWindow(g_window, show);
     UpdateWindow(g_window);

@@ -1,9 +1,9 @@
 // What NOTEPAD.EXE's parts share: its window, its edit control and the file it shows.
 #pragma once
 
-#include <string>
-
 #include "windows.h"
+
+#include <string>
 
 extern const char kNotepad[];  // the caption of its message boxes
 

@@ -1,10 +1,10 @@
 // NOTEPAD.EXE's Print: the text as one document on the printer of WIN.INI's device= line
 // ("HP LaserJet III,HPPCL5A,LPT1:": device, driver, port). The printer lays the text out on its
 // pages.
+#include "notepad.h"
+
 #include <cstdio>
 #include <cstring>
-
-#include "notepad.h"
 
 static void Refuse(const char* text)
 {
@@ -40,11 +40,15 @@ void PrintText()
     if (printed) {
         RECT page = {0, 0, 0, 0};
         printed = StartPage(printer) > 0 &&
-                  DrawText(printer, text.c_str(), (int)text.size(), &page, DT_LEFT | DT_NOPREFIX | DT_EXPANDTABS) > 0 &&
+                  DrawText(printer, text.c_str(), (int)text.size(), &page,
+                           DT_LEFT | DT_NOPREFIX | DT_EXPANDTABS) > 0 &&
                   EndPage(printer) > 0;
-        if (printed) printed = EndDoc(printer) > 0;
-        else AbortDoc(printer);
+        if (printed)
+            printed = EndDoc(printer) > 0;
+        else
+            AbortDoc(printer);
     }
     DeleteDC(printer);
-    if (!printed) Refuse("Notepad could not print the text.");
+    if (!printed)
+        Refuse("Notepad could not print the text.");
 }

@@ -30,9 +30,9 @@ enum class TFindingKind {
 
 struct TFinding {
     TFindingKind kind;
-    std::size_t line;        // the repeated line, or the empty section's heading (0 = first)
-    std::size_t lineCount;   // the lines that cleaning removes from `line` on
-    std::string section;     // the heading of the section, as written; empty before the first
+    std::size_t line;       // the repeated line, or the empty section's heading (0 = first)
+    std::size_t lineCount;  // the lines that cleaning removes from `line` on
+    std::string section;    // the heading of the section, as written; empty before the first
 };
 
 // Every finding, in the order of the file. A section runs from its heading to the next one;

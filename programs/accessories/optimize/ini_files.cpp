@@ -7,15 +7,19 @@
 namespace {
 
 // Whether a new file can take the name: nothing has it, or a file that is not read-only.
-bool CanBeReplaced(const std::string& path) {
+bool CanBeReplaced(const std::string& path)
+{
     unsigned attrib;
-    if (unsigned error = dos::_dos_getfileattr(path.c_str(), &attrib); error != 0) return error == 2;
+    if (unsigned error = dos::_dos_getfileattr(path.c_str(), &attrib); error != 0)
+        return error == 2;
     return (attrib & (dos::_A_SUBDIR | dos::_A_RDONLY)) == 0;
 }
 
 }  // namespace
 
-TReplaceOutcome ReplaceIniFiles(const std::vector<TIniReplacement>& replacements, std::string* failure) {
+TReplaceOutcome ReplaceIniFiles(const std::vector<TIniReplacement>& replacements,
+                                std::string* failure)
+{
     dos::FileReplacement files;
     std::vector<std::string> holdings;
     std::vector<const std::string*> contents;
@@ -53,7 +57,8 @@ TReplaceOutcome ReplaceIniFiles(const std::vector<TIniReplacement>& replacements
         return TReplaceOutcome::Unchanged;
     }
     std::string waiting;
-    if (files.Finish(&waiting)) return TReplaceOutcome::Replaced;
+    if (files.Finish(&waiting))
+        return TReplaceOutcome::Replaced;
     *failure = waiting;
     return TReplaceOutcome::Pending;
 }

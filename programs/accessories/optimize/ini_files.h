@@ -21,7 +21,9 @@ struct TIniReplacement {
 enum class TReplaceOutcome {
     Replaced,
     Unchanged,  // nothing was replaced; *failure says why
-    Pending,    // some files have their new versions, *failure names those that wait for the next start
+    Pending,    // some files have their new versions, *failure names those that wait for the next
+                // start
 };
 
-TReplaceOutcome ReplaceIniFiles(const std::vector<TIniReplacement>& replacements, std::string* failure);
+TReplaceOutcome ReplaceIniFiles(const std::vector<TIniReplacement>& replacements,
+                                std::string* failure);

@@ -4,15 +4,15 @@
 // remove stays byte for byte, line end included, and so does everything from a Ctrl-Z on; a
 // file whose line ends it cannot tell apart it leaves alone. The previous files are kept as
 // WIN.OBK and SYSTEM.OBK, names that belong to the optimizer alone.
-#include <cstdio>
-#include <string>
-#include <vector>
-
 #include "ini_cleanup.h"
 #include "ini_files.h"
 #include "optimize_ids.h"
 #include "text_file.h"
 #include "windows.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 static const char kCaption[] = "Configuration Optimizer";
 
@@ -35,7 +35,9 @@ static bool ExamineFiles()
     for (TExamined& file : g_files) {
         file.path = std::string(windowsDirectory) + "\\" + file.name;
         if (ReadFileBytes(file.path.c_str(), file.text) != ReadResult::Read) {
-            std::snprintf(text, sizeof text, "%s cannot be read. The optimizer has changed nothing.", file.path.c_str());
+            std::snprintf(text, sizeof text,
+                          "%s cannot be read. The optimizer has changed nothing.",
+                          file.path.c_str());
             MessageBox(NULL, text, kCaption, MB_OK | MB_ICONSTOP);
             return false;
         }
@@ -43,7 +45,8 @@ static bool ExamineFiles()
         if (!file.ini.linesTold) {
             // Cleaning it would mean guessing where its lines end.
             std::snprintf(text, sizeof text,
-                          "%s has a carriage return that does not end a line the way the rest of the file's lines "
+                          "%s has a carriage return that does not end a line the way the rest of "
+                          "the file's lines "
                           "end. The optimizer cannot tell its lines apart and leaves it as it is.",
                           file.path.c_str());
             MessageBox(NULL, text, kCaption, MB_OK | MB_ICONEXCLAMATION);
@@ -67,27 +70,33 @@ static void ShowFindings(HWND dialog)
         for (const TFinding& finding : file.findings) {
             std::string entry = DescribeFinding(file.name, file.ini, finding);
             SendDlgItemMessage(dialog, IDC_FINDINGS, LB_ADDSTRING, 0, (LPARAM)entry.c_str());
-            if (finding.kind == TFindingKind::EmptySection) ++empty;
-            else ++repeated;
+            if (finding.kind == TFindingKind::EmptySection)
+                ++empty;
+            else
+                ++repeated;
         }
     }
     if (repeated + empty == 0) {
         SetDlgItemText(dialog, IDC_SUMMARY,
-                       "WIN.INI and SYSTEM.INI hold no repeated lines and no empty sections. There is nothing to clean.");
+                       "WIN.INI and SYSTEM.INI hold no repeated lines and no empty sections. There "
+                       "is nothing to clean.");
         EnableWindow(GetDlgItem(dialog, IDC_CLEAN), FALSE);
         SetDlgItemText(dialog, IDCANCEL, "Close");
         return;
     }
     char repeatedText[40] = "", emptyText[40] = "";
     if (repeated)
-        std::snprintf(repeatedText, sizeof repeatedText, "%d repeated %s", repeated, Plural(repeated, "line", "lines"));
+        std::snprintf(repeatedText, sizeof repeatedText, "%d repeated %s", repeated,
+                      Plural(repeated, "line", "lines"));
     if (empty)
-        std::snprintf(emptyText, sizeof emptyText, "%d empty %s", empty, Plural(empty, "section", "sections"));
+        std::snprintf(emptyText, sizeof emptyText, "%d empty %s", empty,
+                      Plural(empty, "section", "sections"));
     std::snprintf(text, sizeof text,
-                  "Found %s%s%s. Clean files removes %s and keeps the previous version of each file it changes as a "
+                  "Found %s%s%s. Clean files removes %s and keeps the previous version of each "
+                  "file it changes as a "
                   ".%s file; Cancel leaves the files as they are.",
-                  repeatedText, repeated && empty ? " and " : "", emptyText, repeated + empty == 1 ? "it" : "them",
-                  kOptimizerBackupExtension);
+                  repeatedText, repeated && empty ? " and " : "", emptyText,
+                  repeated + empty == 1 ? "it" : "them", kOptimizerBackupExtension);
     SetDlgItemText(dialog, IDC_SUMMARY, text);
 }
 
@@ -99,16 +108,19 @@ static bool CleanFiles(HWND dialog)
     std::string cleaned, kept, failure, now;
     char text[900];
     for (const TExamined& file : g_files) {
-        if (file.findings.empty()) continue;
+        if (file.findings.empty())
+            continue;
         if (ReadFileBytes(file.path.c_str(), now) != ReadResult::Read || now != file.text) {
-            std::snprintf(text, sizeof text,
-                          "%s has changed since the optimizer looked at it. Nothing was cleaned; start the "
-                          "optimizer again.",
-                          file.path.c_str());
+            std::snprintf(
+                text, sizeof text,
+                "%s has changed since the optimizer looked at it. Nothing was cleaned; start the "
+                "optimizer again.",
+                file.path.c_str());
             MessageBox(dialog, text, kCaption, MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
-        replacements.push_back({file.path, file.text, JoinIniText(RemoveFindings(file.ini, file.findings))});
+        replacements.push_back(
+            {file.path, file.text, JoinIniText(RemoveFindings(file.ini, file.findings))});
         if (!cleaned.empty()) {
             cleaned += " and ";
             kept += " and ";
@@ -117,20 +129,24 @@ static bool CleanFiles(HWND dialog)
         kept += WithExtension(file.path, kOptimizerBackupExtension);
     }
     switch (ReplaceIniFiles(replacements, &failure)) {
-    case TReplaceOutcome::Replaced:
-        break;
-    case TReplaceOutcome::Unchanged:
-        std::snprintf(text, sizeof text, "The files could not be cleaned: %s\nWIN.INI and SYSTEM.INI are as they were.",
-                      failure.c_str());
-        MessageBox(dialog, text, kCaption, MB_OK | MB_ICONSTOP);
-        return false;
-    case TReplaceOutcome::Pending:
-        std::snprintf(text, sizeof text,
-                      "The cleaned files are written, but %s could not take its new version yet: it keeps its previous "
-                      "version until Windows next starts, which puts the cleaned version in place.",
-                      failure.c_str());
-        MessageBox(dialog, text, kCaption, MB_OK | MB_ICONSTOP);
-        return false;
+        case TReplaceOutcome::Replaced:
+            break;
+        case TReplaceOutcome::Unchanged:
+            std::snprintf(
+                text, sizeof text,
+                "The files could not be cleaned: %s\nWIN.INI and SYSTEM.INI are as they were.",
+                failure.c_str());
+            MessageBox(dialog, text, kCaption, MB_OK | MB_ICONSTOP);
+            return false;
+        case TReplaceOutcome::Pending:
+            std::snprintf(
+                text, sizeof text,
+                "The cleaned files are written, but %s could not take its new version yet: it "
+                "keeps its previous "
+                "version until Windows next starts, which puts the cleaned version in place.",
+                failure.c_str());
+            MessageBox(dialog, text, kCaption, MB_OK | MB_ICONSTOP);
+            return false;
     }
     std::snprintf(text, sizeof text, "%s cleaned. The previous %s kept as %s.", cleaned.c_str(),
                   replacements.size() == 1 ? "version is" : "versions are", kept.c_str());
@@ -147,27 +163,31 @@ static void Close(HWND dialog)
 BOOL CALLBACK OptimizeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_INITDIALOG:
-        ShowFindings(dialog);
-        return TRUE;
-    case WM_COMMAND:
-        if (wParam == IDC_CLEAN) {
-            if (CleanFiles(dialog)) Close(dialog);
-        } else if (wParam == IDCANCEL) {
-            Close(dialog);
-        }
-        return TRUE;
+        case WM_INITDIALOG:
+            ShowFindings(dialog);
+            return TRUE;
+        case WM_COMMAND:
+            if (wParam == IDC_CLEAN) {
+                if (CleanFiles(dialog))
+                    Close(dialog);
+            } else if (wParam == IDCANCEL) {
+                Close(dialog);
+            }
+            return TRUE;
     }
     return FALSE;
 }
 
-WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
+WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine,
+                                 int show)
 {
     MSG msg;
     HWND dialog;
 
-    if (!ExamineFiles()) return 1;
-    if ((dialog = CreateDialog(instance, "OPTIMIZER", NULL, OptimizeProc)) == NULL) return 1;
+    if (!ExamineFiles())
+        return 1;
+    if ((dialog = CreateDialog(instance, "OPTIMIZER", NULL, OptimizeProc)) == NULL)
+        return 1;
     ShowWindow(dialog, show);
     while (GetMessage(&msg, NULL, 0, 0)) {
         if (!IsWindow(dialog) || !IsDialogMessage(dialog, &msg)) {

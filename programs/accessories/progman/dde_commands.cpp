@@ -24,7 +24,8 @@ public:
     {
         SkipSpaces();
         std::size_t start = m_at;
-        while (m_at < m_text.size() && std::isalnum(static_cast<unsigned char>(m_text[m_at]))) ++m_at;
+        while (m_at < m_text.size() && std::isalnum(static_cast<unsigned char>(m_text[m_at])))
+            ++m_at;
         name = m_text.substr(start, m_at - start);
         return !name.empty();
     }
@@ -36,7 +37,8 @@ public:
         arg.clear();
         if (m_at < m_text.size() && m_text[m_at] == '"') {
             std::size_t close = m_text.find('"', m_at + 1);
-            if (close == std::string::npos) return false;
+            if (close == std::string::npos)
+                return false;
             arg = m_text.substr(m_at + 1, close - m_at - 1);
             m_at = close + 1;
             SkipSpaces();
@@ -44,19 +46,24 @@ public:
         }
         std::size_t start = m_at;
         while (m_at < m_text.size() && m_text[m_at] != ',' && m_text[m_at] != ')') {
-            if (m_text[m_at] == '(' || m_text[m_at] == '[' || m_text[m_at] == ']' || m_text[m_at] == '"') return false;
+            if (m_text[m_at] == '(' || m_text[m_at] == '[' || m_text[m_at] == ']' ||
+                m_text[m_at] == '"')
+                return false;
             ++m_at;
         }
-        if (m_at == m_text.size()) return false;
+        if (m_at == m_text.size())
+            return false;
         arg = m_text.substr(start, m_at - start);
-        while (!arg.empty() && std::isspace(static_cast<unsigned char>(arg.back()))) arg.pop_back();
+        while (!arg.empty() && std::isspace(static_cast<unsigned char>(arg.back())))
+            arg.pop_back();
         return true;
     }
 
 private:
     std::size_t SkipSpaces()
     {
-        while (m_at < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_at]))) ++m_at;
+        while (m_at < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_at])))
+            ++m_at;
         return m_at;
     }
 
@@ -66,16 +73,20 @@ private:
 
 bool ParseCommand(TCommandReader& reader, TDdeCommand& command)
 {
-    if (!reader.Take('[') || !reader.Name(command.name)) return false;
+    if (!reader.Take('[') || !reader.Name(command.name))
+        return false;
     if (reader.Take('(')) {
         // "()" holds no argument at all.
         if (!reader.Take(')')) {
             for (;;) {
                 std::string arg;
-                if (!reader.Argument(arg)) return false;
+                if (!reader.Argument(arg))
+                    return false;
                 command.args.push_back(arg);
-                if (reader.Take(')')) break;
-                if (!reader.Take(',')) return false;
+                if (reader.Take(')'))
+                    break;
+                if (!reader.Take(','))
+                    return false;
             }
         }
     }

@@ -1,11 +1,11 @@
 #include "dde_server.h"
 
+#include "ddeml.h"
+#include "program_manager.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include "ddeml.h"
-#include "program_manager.h"
 
 namespace {
 
@@ -20,22 +20,26 @@ HDDEDATA Execute(HDDEDATA data)
     DdeGetData(data, bytes.data(), size, 0);
     std::string text(bytes.begin(), std::find(bytes.begin(), bytes.end(), '\0'));
     std::vector<TDdeCommand> commands;
-    if (!ParseDdeCommands(text, commands)) return (HDDEDATA)DDE_FNOTPROCESSED;
+    if (!ParseDdeCommands(text, commands))
+        return (HDDEDATA)DDE_FNOTPROCESSED;
     for (const TDdeCommand& command : commands)
-        if (!CarryOutCommand(command)) return (HDDEDATA)DDE_FNOTPROCESSED;
+        if (!CarryOutCommand(command))
+            return (HDDEDATA)DDE_FNOTPROCESSED;
     return (HDDEDATA)DDE_FACK;
 }
 
-HDDEDATA CALLBACK ProgmanDdeCallback(UINT type, UINT, HCONV, HSZ topic, HSZ, HDDEDATA data, DWORD, DWORD)
+HDDEDATA CALLBACK ProgmanDdeCallback(UINT type, UINT, HCONV, HSZ topic, HSZ, HDDEDATA data, DWORD,
+                                     DWORD)
 {
     switch (type) {
-    case XTYP_CONNECT:
-        return (HDDEDATA)(uintptr_t)(DdeCmpStringHandles(topic, g_progman) == 0);
-    case XTYP_EXECUTE:
-        if (DdeCmpStringHandles(topic, g_progman) != 0) return (HDDEDATA)DDE_FNOTPROCESSED;
-        return Execute(data);
-    default:
-        return NULL;
+        case XTYP_CONNECT:
+            return (HDDEDATA)(uintptr_t)(DdeCmpStringHandles(topic, g_progman) == 0);
+        case XTYP_EXECUTE:
+            if (DdeCmpStringHandles(topic, g_progman) != 0)
+                return (HDDEDATA)DDE_FNOTPROCESSED;
+            return Execute(data);
+        default:
+            return NULL;
     }
 }
 
@@ -43,14 +47,16 @@ HDDEDATA CALLBACK ProgmanDdeCallback(UINT type, UINT, HCONV, HSZ topic, HSZ, HDD
 
 bool StartDdeServer()
 {
-    if (DdeInitialize(&g_ddeInstance, ProgmanDdeCallback, 0, 0) != DMLERR_NO_ERROR) return false;
+    if (DdeInitialize(&g_ddeInstance, ProgmanDdeCallback, 0, 0) != DMLERR_NO_ERROR)
+        return false;
     g_progman = DdeCreateStringHandle(g_ddeInstance, "PROGMAN", CP_WINANSI);
     return DdeNameService(g_ddeInstance, g_progman, NULL, DNS_REGISTER) != NULL;
 }
 
 void StopDdeServer()
 {
-    if (!g_ddeInstance) return;
+    if (!g_ddeInstance)
+        return;
     DdeNameService(g_ddeInstance, g_progman, NULL, DNS_UNREGISTER);
     DdeUninitialize(g_ddeInstance);
     g_ddeInstance = 0;

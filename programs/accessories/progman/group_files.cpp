@@ -1,13 +1,13 @@
 #include "group_files.h"
 
+#include "dos.h"
+#include "text_file.h"
+#include "windows.h"
+
 #include <strings.h>
 
 #include <cctype>
 #include <cstring>
-
-#include "dos.h"
-#include "text_file.h"
-#include "windows.h"
 
 namespace {
 
@@ -18,9 +18,15 @@ std::string WindowsFolder()
     return folder;
 }
 
-std::string InWindowsFolder(const std::string& name) { return WindowsFolder() + "\\" + name; }
+std::string InWindowsFolder(const std::string& name)
+{
+    return WindowsFolder() + "\\" + name;
+}
 
-bool Exists(const std::string& path) { return dos::access(path.c_str(), 0) == 0; }
+bool Exists(const std::string& path)
+{
+    return dos::access(path.c_str(), 0) == 0;
+}
 
 // Builds of Program Manager before group files were replaced the platform's way wrote the new
 // text to NAME.GRN and moved NAME.GRP aside to NAME.GRO: a save of theirs that was cut short
@@ -41,12 +47,15 @@ void PickUpOlderSaves()
         std::string newFile = InWindowsFolder(WithExtension(name, "GRN"));
         std::string oldFile = InWindowsFolder(WithExtension(name, "GRO"));
         std::string text;
-        if (!Exists(groupFile) && Exists(newFile) && ReadTextMode(newFile.c_str(), text) && IsWholeGroupFile(text))
+        if (!Exists(groupFile) && Exists(newFile) && ReadTextMode(newFile.c_str(), text) &&
+            IsWholeGroupFile(text))
             dos::rename(newFile.c_str(), groupFile.c_str());
         else if (!Exists(groupFile) && Exists(oldFile))
             dos::rename(oldFile.c_str(), groupFile.c_str());
-        if (Exists(newFile)) dos::remove(newFile.c_str());
-        if (Exists(oldFile)) dos::remove(oldFile.c_str());
+        if (Exists(newFile))
+            dos::remove(newFile.c_str());
+        if (Exists(oldFile))
+            dos::remove(oldFile.c_str());
     }
 }
 
@@ -66,7 +75,8 @@ std::vector<TProgramGroup> LoadGroupFiles()
         std::string text;
         TProgramGroup group;
         // A file that cannot be read or names no group is passed over, and left as it is.
-        if (!ReadTextMode(InWindowsFolder(name).c_str(), text) || !ParseGroupFile(text, group)) continue;
+        if (!ReadTextMode(InWindowsFolder(name).c_str(), text) || !ParseGroupFile(text, group))
+            continue;
         group.fileName = name;
         groups.push_back(std::move(group));
     }
@@ -79,10 +89,12 @@ std::string NewGroupFileName(const std::string& name, const std::vector<TProgram
     for (char c : name)
         if (std::isalnum(static_cast<unsigned char>(c)) && base.size() < 8)
             base += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (base.empty()) base = "GROUP";
+    if (base.empty())
+        base = "GROUP";
     auto taken = [&](const std::string& fileName) {
         for (const TProgramGroup* group : groups)
-            if (strcasecmp(group->fileName.c_str(), fileName.c_str()) == 0) return true;
+            if (strcasecmp(group->fileName.c_str(), fileName.c_str()) == 0)
+                return true;
         return Exists(InWindowsFolder(fileName));
     };
     std::string fileName = base + ".GRP";
@@ -96,7 +108,8 @@ std::string NewGroupFileName(const std::string& name, const std::vector<TProgram
 bool SaveGroupFile(const TProgramGroup& group)
 {
     std::string groupFile = InWindowsFolder(group.fileName);
-    return SaveTextFile(groupFile.c_str(), WithCrLfLineEnds(GroupFileText(group))) == SaveResult::Saved;
+    return SaveTextFile(groupFile.c_str(), WithCrLfLineEnds(GroupFileText(group))) ==
+           SaveResult::Saved;
 }
 
 bool RemoveGroupFile(const TProgramGroup& group)

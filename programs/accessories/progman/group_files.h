@@ -3,10 +3,10 @@
 // group file's name in one rename, so that a group file is always its old or its new text.
 #pragma once
 
+#include "program_group.h"
+
 #include <string>
 #include <vector>
-
-#include "program_group.h"
 
 // Every group file of the Windows directory, in the order of their file names.
 std::vector<TProgramGroup> LoadGroupFiles();

@@ -2,10 +2,10 @@
 // program that WIN.INI's [Extensions] section names for its extension (txt=notepad.exe ^.txt).
 #pragma once
 
-#include <string>
-
 #include "program_group.h"
 #include "windows.h"
+
+#include <string>
 
 // The file a command line names: its first word.
 std::string FirstWord(const std::string& commandLine);

@@ -2,10 +2,10 @@
 // directory, shown in a window of their own.
 #pragma once
 
+#include "windows.h"
+
 #include <string>
 #include <vector>
-
-#include "windows.h"
 
 struct TProgramItem {
     std::string title;      // what the icon says: "Varnock"
@@ -16,8 +16,8 @@ struct TProgramItem {
 };
 
 struct TProgramGroup {
-    std::string name;       // "Varnock"
-    std::string fileName;   // VARNOCK.GRP, in the Windows directory
+    std::string name;      // "Varnock"
+    std::string fileName;  // VARNOCK.GRP, in the Windows directory
     std::vector<TProgramItem> items;
     HWND window = NULL;
 };

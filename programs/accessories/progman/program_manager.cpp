@@ -1,13 +1,13 @@
 // The groups that Program Manager shows, and the DDE commands that change them.
 #include "program_manager.h"
 
+#include "group_files.h"
+#include "group_windows.h"
+
 #include <strings.h>
 
 #include <cstdlib>
 #include <memory>
-
-#include "group_files.h"
-#include "group_windows.h"
 
 namespace {
 
@@ -18,21 +18,24 @@ TProgramGroup* g_current = nullptr;
 TProgramGroup* FindGroup(const std::string& name)
 {
     for (auto& group : g_groups)
-        if (strcasecmp(group->name.c_str(), name.c_str()) == 0) return group.get();
+        if (strcasecmp(group->name.c_str(), name.c_str()) == 0)
+            return group.get();
     return nullptr;
 }
 
 std::vector<TProgramGroup*> AllGroups()
 {
     std::vector<TProgramGroup*> all;
-    for (auto& group : g_groups) all.push_back(group.get());
+    for (auto& group : g_groups)
+        all.push_back(group.get());
     return all;
 }
 
 int PlaceOf(const TProgramGroup* group)
 {
     for (std::size_t i = 0; i < g_groups.size(); ++i)
-        if (g_groups[i].get() == group) return static_cast<int>(i);
+        if (g_groups[i].get() == group)
+            return static_cast<int>(i);
     return 0;
 }
 
@@ -46,7 +49,8 @@ void ReportUnsaved(const TProgramGroup& group)
 std::string OneLine(std::string text)
 {
     for (char& c : text)
-        if (static_cast<unsigned char>(c) < ' ') c = ' ';
+        if (static_cast<unsigned char>(c) < ' ')
+            c = ' ';
     return text;
 }
 
@@ -55,7 +59,8 @@ std::string TitleFrom(const std::string& command)
 {
     std::string file = command.substr(0, command.find(' '));
     std::size_t slash = file.find_last_of("\\:");
-    if (slash != std::string::npos) file = file.substr(slash + 1);
+    if (slash != std::string::npos)
+        file = file.substr(slash + 1);
     return file.substr(0, file.find('.'));
 }
 
@@ -69,7 +74,8 @@ const std::string& Arg(const TDdeCommand& command, std::size_t index)
 bool CreateGroup(const TDdeCommand& command)
 {
     std::string name = OneLine(Arg(command, 0));
-    if (name.empty()) return false;
+    if (name.empty())
+        return false;
     if (TProgramGroup* existing = FindGroup(name)) {
         ShowGroupWindow(*existing);
         g_current = existing;
@@ -92,7 +98,8 @@ bool CreateGroup(const TDdeCommand& command)
 bool ShowGroup(const TDdeCommand& command)
 {
     TProgramGroup* group = FindGroup(Arg(command, 0));
-    if (!group) return false;
+    if (!group)
+        return false;
     ShowGroupWindow(*group);
     g_current = group;
     return true;
@@ -102,9 +109,11 @@ bool ShowGroup(const TDdeCommand& command)
 bool DeleteGroup(const TDdeCommand& command)
 {
     TProgramGroup* group = FindGroup(Arg(command, 0));
-    if (!group || !RemoveGroupFile(*group)) return false;
+    if (!group || !RemoveGroupFile(*group))
+        return false;
     DestroyGroupWindow(*group);
-    if (g_current == group) g_current = nullptr;
+    if (g_current == group)
+        g_current = nullptr;
     std::erase_if(g_groups, [&](const auto& owned) { return owned.get() == group; });
     return true;
 }
@@ -113,12 +122,15 @@ bool DeleteGroup(const TDdeCommand& command)
 // current group. The positions are not kept: a group lays its icons out in order.
 bool AddItem(const TDdeCommand& command)
 {
-    if (!g_current) return false;
+    if (!g_current)
+        return false;
     TProgramItem item;
     item.command = OneLine(Arg(command, 0));
-    if (item.command.empty()) return false;
+    if (item.command.empty())
+        return false;
     item.title = OneLine(Arg(command, 1));
-    if (item.title.empty()) item.title = TitleFrom(item.command);
+    if (item.title.empty())
+        item.title = TitleFrom(item.command);
     item.iconPath = OneLine(Arg(command, 2));
     item.iconIndex = std::atoi(Arg(command, 3).c_str());
     item.directory = OneLine(Arg(command, 6));
@@ -137,8 +149,10 @@ bool AddItem(const TDdeCommand& command)
 
 void OpenGroups()
 {
-    for (TProgramGroup& group : LoadGroupFiles()) g_groups.push_back(std::make_unique<TProgramGroup>(std::move(group)));
-    for (auto& group : g_groups) CreateGroupWindow(*group, PlaceOf(group.get()));
+    for (TProgramGroup& group : LoadGroupFiles())
+        g_groups.push_back(std::make_unique<TProgramGroup>(std::move(group)));
+    for (auto& group : g_groups)
+        CreateGroupWindow(*group, PlaceOf(group.get()));
 }
 
 bool CarryOutCommand(const TDdeCommand& command)
@@ -153,6 +167,7 @@ bool CarryOutCommand(const TDdeCommand& command)
         {"AddItem", AddItem},
     };
     for (const auto& known : kCommands)
-        if (strcasecmp(known.name, command.name.c_str()) == 0) return known.carryOut(command);
+        if (strcasecmp(known.name, command.name.c_str()) == 0)
+            return known.carryOut(command);
     return false;
 }

@@ -3,12 +3,12 @@
 // topic PROGMAN), and it keeps them in the Windows directory across sessions.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "dde_commands.h"
 #include "program_group.h"
 #include "windows.h"
+
+#include <string>
+#include <vector>
 
 extern HINSTANCE g_instance;
 extern HWND g_frame;

@@ -3,14 +3,14 @@
 // file's previous version beside it as NAME.SYD. Started maximized, the four windows share the
 // screen; otherwise they lie cascaded, SYSTEM.INI's in front. A file that does not exist gets
 // an empty window, and Save makes it.
-#include <cstdio>
-#include <cstring>
-#include <string>
-
 #include "dos.h"
 #include "sysedit_ids.h"
 #include "text_file.h"
 #include "windows.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 static const char kClass[] = "SysEdit";
 static const char kTitle[] = "System Configuration Editor";
@@ -30,7 +30,8 @@ static HINSTANCE g_instance;
 static TFileWindow* FileOf(HWND window)
 {
     for (TFileWindow& file : g_files)
-        if (file.window == window) return &file;
+        if (file.window == window)
+            return &file;
     return NULL;
 }
 
@@ -53,38 +54,51 @@ static bool Save(TFileWindow& file)
 {
     std::string bytes = BytesToSave(file.bytes, TextOf(file));
     switch (SaveTextFile(file.path, bytes, "SYD")) {
-    case SaveResult::Saved:
-        file.bytes.swap(bytes);
-        SendMessage(file.edit, EM_SETMODIFY, FALSE, 0);
-        return true;
-    case SaveResult::ReadOnly:
-        Tell("%s is a read-only file: it cannot be saved.\n\nThe file is as it was.", file.path);
-        return false;
-    case SaveResult::CannotWrite:
-        Tell("The text of %s cannot be written to the disk; it may be full.\n\nThe file is as it was.", file.path);
-        return false;
-    case SaveResult::Waiting:
-        Tell("An earlier save of %s was cut short and could not be finished yet: it cannot be saved now.\n\nThe file "
-             "is as it was.",
-             file.path);
-        return false;
-    default:
-        Tell("The text of %s was written but cannot be put in place of the file.\n\nThe file is as it was.",
-             file.path);
-        return false;
+        case SaveResult::Saved:
+            file.bytes.swap(bytes);
+            SendMessage(file.edit, EM_SETMODIFY, FALSE, 0);
+            return true;
+        case SaveResult::ReadOnly:
+            Tell("%s is a read-only file: it cannot be saved.\n\nThe file is as it was.",
+                 file.path);
+            return false;
+        case SaveResult::CannotWrite:
+            Tell(
+                "The text of %s cannot be written to the disk; it may be full.\n\nThe file is as "
+                "it was.",
+                file.path);
+            return false;
+        case SaveResult::Waiting:
+            Tell(
+                "An earlier save of %s was cut short and could not be finished yet: it cannot be "
+                "saved now.\n\nThe file "
+                "is as it was.",
+                file.path);
+            return false;
+        default:
+            Tell(
+                "The text of %s was written but cannot be put in place of the file.\n\nThe file is "
+                "as it was.",
+                file.path);
+            return false;
     }
 }
 
 // Asks about changes not saved; true when the window may close.
 static bool MayClose(TFileWindow& file)
 {
-    if (!SendMessage(file.edit, EM_GETMODIFY, 0, 0)) return true;
+    if (!SendMessage(file.edit, EM_GETMODIFY, 0, 0))
+        return true;
     char question[300];
-    std::snprintf(question, sizeof question, "The text of %s has changed.\n\nSave the changes?", file.path);
+    std::snprintf(question, sizeof question, "The text of %s has changed.\n\nSave the changes?",
+                  file.path);
     switch (MessageBox(file.window, question, kTitle, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
-    case IDYES: return Save(file);
-    case IDNO: return true;
-    default: return false;
+        case IDYES:
+            return Save(file);
+        case IDNO:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -92,47 +106,55 @@ static bool MayClose(TFileWindow& file)
 static void ExitAll()
 {
     for (TFileWindow& file : g_files)
-        if (file.window && !MayClose(file)) return;
+        if (file.window && !MayClose(file))
+            return;
     for (TFileWindow& file : g_files)
-        if (file.window) DestroyWindow(file.window);
+        if (file.window)
+            DestroyWindow(file.window);
 }
 
 static LRESULT CALLBACK FileWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     TFileWindow* file = FileOf(window);
     switch (message) {
-    case WM_CREATE: {
-        const CREATESTRUCT* create = (const CREATESTRUCT*)lParam;
-        RECT client;
-        GetClientRect(window, &client);
-        // The control is made with the file's text, which it then keeps.
-        HWND edit = CreateWindow("EDIT", (const char*)create->lpCreateParams,
-                                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
-                                     ES_AUTOHSCROLL | ES_WANTRETURN | ES_NOHIDESEL,
-                                 0, 0, client.right, client.bottom, window, (HMENU)IDC_TEXT, g_instance, NULL);
-        if (!edit) return -1;
-        SendMessage(edit, EM_LIMITTEXT, 0x7FFFFFFF, 0);
-        return 0;
-    }
-    case WM_SIZE:
-        MoveWindow(GetDlgItem(window, IDC_TEXT), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
-        return 0;
-    case WM_SETFOCUS:
-        SetFocus(GetDlgItem(window, IDC_TEXT));
-        return 0;
-    case WM_COMMAND:
-        if (wParam == IDM_SAVE && file) Save(*file);
-        else if (wParam == IDM_EXIT) ExitAll();
-        return 0;
-    case WM_CLOSE:
-        if (!file || MayClose(*file)) DestroyWindow(window);
-        return 0;
-    case WM_DESTROY:
-        if (file) {
-            file->window = file->edit = NULL;
-            if (--g_open == 0) PostQuitMessage(0);
+        case WM_CREATE: {
+            const CREATESTRUCT* create = (const CREATESTRUCT*)lParam;
+            RECT client;
+            GetClientRect(window, &client);
+            // The control is made with the file's text, which it then keeps.
+            HWND edit = CreateWindow(
+                "EDIT", (const char*)create->lpCreateParams,
+                WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+                    ES_AUTOHSCROLL | ES_WANTRETURN | ES_NOHIDESEL,
+                0, 0, client.right, client.bottom, window, (HMENU)IDC_TEXT, g_instance, NULL);
+            if (!edit)
+                return -1;
+            SendMessage(edit, EM_LIMITTEXT, 0x7FFFFFFF, 0);
+            return 0;
         }
-        return 0;
+        case WM_SIZE:
+            MoveWindow(GetDlgItem(window, IDC_TEXT), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+            return 0;
+        case WM_SETFOCUS:
+            SetFocus(GetDlgItem(window, IDC_TEXT));
+            return 0;
+        case WM_COMMAND:
+            if (wParam == IDM_SAVE && file)
+                Save(*file);
+            else if (wParam == IDM_EXIT)
+                ExitAll();
+            return 0;
+        case WM_CLOSE:
+            if (!file || MayClose(*file))
+                DestroyWindow(window);
+            return 0;
+        case WM_DESTROY:
+            if (file) {
+                file->window = file->edit = NULL;
+                if (--g_open == 0)
+                    PostQuitMessage(0);
+            }
+            return 0;
     }
     return DefWindowProc(window, message, wParam, lParam);
 }
@@ -141,7 +163,8 @@ static LRESULT CALLBACK FileWindowProc(HWND window, UINT message, WPARAM wParam,
 // cascaded down from the top left by a caption's height.
 static RECT Placement(int index, int show)
 {
-    int frame = GetSystemMetrics(SM_CXFRAME), top = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU);
+    int frame = GetSystemMetrics(SM_CXFRAME),
+        top = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU);
     RECT client;
     if (show == SW_SHOWMAXIMIZED) {
         int width = GetSystemMetrics(SM_CXSCREEN) / 2, height = GetSystemMetrics(SM_CYSCREEN) / 2;
@@ -160,7 +183,8 @@ static RECT Placement(int index, int show)
     return client;
 }
 
-WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
+WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine,
+                                 int show)
 {
     g_instance = instance;
     WNDCLASS wc;
@@ -169,7 +193,8 @@ WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR c
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(NULL, IDC_ARROW);
     wc.lpszClassName = kClass;
-    if (!RegisterClass(&wc)) return 1;
+    if (!RegisterClass(&wc))
+        return 1;
 
     char windows[128];
     GetWindowsDirectory(windows, sizeof windows);
@@ -181,7 +206,8 @@ WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR c
     for (int i = 0; i < kFiles; ++i) {
         TFileWindow& file = g_files[i];
         ReadResult read = ReadFileBytes(file.path, file.bytes);
-        if (read != ReadResult::Read) file.bytes.clear();
+        if (read != ReadResult::Read)
+            file.bytes.clear();
         std::string text = EditableText(file.bytes);
         if (read != ReadResult::Read && read != ReadResult::Missing) {
             Tell("%s cannot be read; the System Configuration Editor leaves it out.", file.path);
@@ -189,17 +215,20 @@ WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR c
         }
         RECT at = Placement(i, show);
         // Each window gets a menu of its own, which goes with it.
-        file.window = CreateWindow(kClass, file.path, WS_OVERLAPPEDWINDOW, at.left, at.top, at.right - at.left,
-                                   at.bottom - at.top, NULL, LoadMenu(instance, "SysEditMenu"), instance,
-                                   (LPVOID)text.c_str());
-        if (!file.window) continue;
+        file.window =
+            CreateWindow(kClass, file.path, WS_OVERLAPPEDWINDOW, at.left, at.top,
+                         at.right - at.left, at.bottom - at.top, NULL,
+                         LoadMenu(instance, "SysEditMenu"), instance, (LPVOID)text.c_str());
+        if (!file.window)
+            continue;
         file.edit = GetDlgItem(file.window, IDC_TEXT);
         ++g_open;
         ShowWindow(file.window, SW_SHOWNORMAL);
         UpdateWindow(file.window);
         SetFocus(file.edit);
     }
-    if (g_open == 0) return 0;
+    if (g_open == 0)
+        return 0;
 
     MSG msg;
     while (GetMessage(&msg, NULL, 0, 0)) {

@@ -1,11 +1,11 @@
 #include "text_file.h"
 
+#include "dos.h"
+#include "file_replace.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
-
-#include "dos.h"
-#include "file_replace.h"
 
 namespace {
 
@@ -14,7 +14,10 @@ const std::size_t kChunk = 64 * 1024;
 // all written as typed, instead of being matched one by one.
 const std::size_t kMatchLimit = 4'000'000;
 
-bool Exists(const std::string& path) { return dos::access(path.c_str(), 0) == 0; }
+bool Exists(const std::string& path)
+{
+    return dos::access(path.c_str(), 0) == 0;
+}
 
 // One line of a file's bytes: where it starts, its length without its line end, and the length
 // of its line end (2 for CR LF, 1 for CR or LF alone, 0 for the end of the file).
@@ -27,7 +30,8 @@ std::vector<TLine> LinesOf(std::string_view bytes)
     std::vector<TLine> lines;
     std::size_t start = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+        if (bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
         std::size_t end = bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n' ? 2 : 1;
         lines.push_back({start, i - start, end});
         i += end - 1;
@@ -53,10 +57,12 @@ std::vector<std::string_view> EditedLines(std::string_view text)
 // Whether the original line shows as the edited one (a NUL shows as a blank).
 bool ShowsAs(std::string_view bytes, const TLine& line, std::string_view edited)
 {
-    if (line.length != edited.size()) return false;
+    if (line.length != edited.size())
+        return false;
     for (std::size_t i = 0; i < line.length; ++i) {
         char c = bytes[line.start + i];
-        if ((c == '\0' ? ' ' : c) != edited[i]) return false;
+        if ((c == '\0' ? ' ' : c) != edited[i])
+            return false;
     }
     return true;
 }
@@ -70,7 +76,8 @@ std::string WithCrLfLineEnds(std::string_view text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
             out += "\r\n";
         } else if (c == '\n') {
             out += "\r\n";
@@ -100,8 +107,10 @@ std::string BytesToSave(std::string_view original, std::string_view edited)
     // common to both in order.
     std::vector<std::size_t> match(m, n);
     std::size_t head = 0, tail = 0;
-    while (head < n && head < m && ShowsAs(original, lines[head], typed[head])) match[head] = head, ++head;
-    while (tail < n - head && tail < m - head && ShowsAs(original, lines[n - 1 - tail], typed[m - 1 - tail])) {
+    while (head < n && head < m && ShowsAs(original, lines[head], typed[head]))
+        match[head] = head, ++head;
+    while (tail < n - head && tail < m - head &&
+           ShowsAs(original, lines[n - 1 - tail], typed[m - 1 - tail])) {
         match[m - 1 - tail] = n - 1 - tail;
         ++tail;
     }
@@ -109,13 +118,17 @@ std::string BytesToSave(std::string_view original, std::string_view edited)
     if (a > 0 && b > 0 && a * b <= kMatchLimit) {
         // common[i][j]: the longest common run of original lines i.. and edited lines j..
         std::vector<std::uint32_t> common((a + 1) * (b + 1), 0);
-        auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return common[i * (b + 1) + j]; };
+        auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& {
+            return common[i * (b + 1) + j];
+        };
         for (std::size_t i = a; i-- > 0;)
             for (std::size_t j = b; j-- > 0;)
-                at(i, j) = ShowsAs(original, lines[head + i], typed[head + j]) ? at(i + 1, j + 1) + 1
-                                                                                : std::max(at(i + 1, j), at(i, j + 1));
+                at(i, j) = ShowsAs(original, lines[head + i], typed[head + j])
+                               ? at(i + 1, j + 1) + 1
+                               : std::max(at(i + 1, j), at(i, j + 1));
         for (std::size_t i = 0, j = 0; i < a && j < b;) {
-            if (ShowsAs(original, lines[head + i], typed[head + j]) && at(i, j) == at(i + 1, j + 1) + 1) {
+            if (ShowsAs(original, lines[head + i], typed[head + j]) &&
+                at(i, j) == at(i + 1, j + 1) + 1) {
                 match[head + j] = head + i;
                 ++i, ++j;
             } else if (at(i + 1, j) >= at(i, j + 1)) {
@@ -131,11 +144,16 @@ std::string BytesToSave(std::string_view original, std::string_view edited)
     for (std::size_t j = 0; j < m; ++j) {
         const bool kept = match[j] < n;
         const TLine* line = kept ? &lines[match[j]] : nullptr;
-        if (kept) bytes.append(original.substr(line->start, line->length));
-        else bytes.append(typed[j]);
-        if (j + 1 == m) break;  // the text's last line has no line end
-        if (kept && line->endLength > 0) bytes.append(original.substr(line->start + line->length, line->endLength));
-        else bytes += "\r\n";
+        if (kept)
+            bytes.append(original.substr(line->start, line->length));
+        else
+            bytes.append(typed[j]);
+        if (j + 1 == m)
+            break;  // the text's last line has no line end
+        if (kept && line->endLength > 0)
+            bytes.append(original.substr(line->start + line->length, line->endLength));
+        else
+            bytes += "\r\n";
     }
     return bytes;
 }
@@ -151,11 +169,13 @@ std::string WithExtension(std::string_view path, std::string_view extension)
 bool ReadTextMode(const char* path, std::string& text)
 {
     dos::FILE* file = dos::fopen(path, "rt");
-    if (!file) return false;
+    if (!file)
+        return false;
     text.clear();
     char chunk[512];
     std::size_t count;
-    while ((count = dos::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, count);
+    while ((count = dos::fread(chunk, 1, sizeof chunk, file)) > 0)
+        text.append(chunk, count);
     bool failed = dos::ferror(file) != 0;
     dos::fclose(file);
     return !failed;
@@ -163,13 +183,16 @@ bool ReadTextMode(const char* path, std::string& text)
 
 ReadResult ReadFileBytes(const char* path, std::string& bytes)
 {
-    if (dos::access(path, 0) != 0) return ReadResult::Missing;
+    if (dos::access(path, 0) != 0)
+        return ReadResult::Missing;
     dos::FILE* file = dos::fopen(path, "rb");
-    if (!file) return ReadResult::CannotOpen;
+    if (!file)
+        return ReadResult::CannotOpen;
     bytes.clear();
     std::vector<char> chunk(kChunk);
     std::size_t count;
-    while ((count = dos::fread(chunk.data(), 1, chunk.size(), file)) > 0) bytes.append(chunk.data(), count);
+    while ((count = dos::fread(chunk.data(), 1, chunk.size(), file)) > 0)
+        bytes.append(chunk.data(), count);
     bool failed = dos::ferror(file) != 0;
     dos::fclose(file);
     return failed ? ReadResult::CannotRead : ReadResult::Read;
@@ -178,11 +201,14 @@ ReadResult ReadFileBytes(const char* path, std::string& bytes)
 bool WriteCommitted(const std::string& path, std::string_view bytes)
 {
     dos::FILE* file = dos::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool written = bytes.empty() || dos::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (!file)
+        return false;
+    bool written =
+        bytes.empty() || dos::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     written = written && dos::fflush(file) == 0 && dos::_commit(dos::fileno(file)) == 0;
     written = dos::fclose(file) == 0 && written;
-    if (!written) dos::remove(path.c_str());
+    if (!written)
+        dos::remove(path.c_str());
     return written;
 }
 
@@ -192,8 +218,10 @@ SaveResult Replace(const std::string& path, std::string_view bytes)
 {
     dos::FileReplacement replacement;
     std::string holding = replacement.Add(path.c_str());
-    if (holding.empty()) return SaveResult::CannotWrite;
-    if (!replacement.Begin()) return dos::ReplacementsPending() ? SaveResult::Waiting : SaveResult::CannotWrite;
+    if (holding.empty())
+        return SaveResult::CannotWrite;
+    if (!replacement.Begin())
+        return dos::ReplacementsPending() ? SaveResult::Waiting : SaveResult::CannotWrite;
     if (!WriteCommitted(holding, bytes)) {
         replacement.Abandon();
         return SaveResult::CannotWrite;
@@ -212,15 +240,18 @@ SaveResult SaveTextFile(const char* pathIn, std::string_view bytes, const char* 
     const std::string path = pathIn;
     const bool existed = Exists(path);
     // Saving over a read-only file must not succeed by a rename.
-    if (existed && dos::access(path.c_str(), 2) != 0) return SaveResult::ReadOnly;
+    if (existed && dos::access(path.c_str(), 2) != 0)
+        return SaveResult::ReadOnly;
 
     if (existed && keepExtension) {
         // The copy kept beside the file is the file as it is now, replaced the same safe way
         // before the file itself.
         std::string kept = WithExtension(path, keepExtension), previous;
         if (kept != path) {
-            if (ReadFileBytes(path.c_str(), previous) != ReadResult::Read) return SaveResult::CannotWrite;
-            if (SaveResult result = Replace(kept, previous); result != SaveResult::Saved) return result;
+            if (ReadFileBytes(path.c_str(), previous) != ReadResult::Read)
+                return SaveResult::CannotWrite;
+            if (SaveResult result = Replace(kept, previous); result != SaveResult::Saved)
+                return result;
         }
     }
     return Replace(path, bytes);

@@ -33,7 +33,8 @@ enum class SaveResult { Saved, ReadOnly, CannotWrite, CannotReplace, Waiting };
 // then puts them in the file's place, in one rename: a failure at any step, or the machine
 // dying, leaves the file as it was. With keepExtension ("SYD"), the file's previous bytes
 // first replace the copy kept under that extension, the same way.
-SaveResult SaveTextFile(const char* path, std::string_view bytes, const char* keepExtension = nullptr);
+SaveResult SaveTextFile(const char* path, std::string_view bytes,
+                        const char* keepExtension = nullptr);
 
 // Writes bytes to a new file and commits them to the disk; false when any step fails (the file
 // is then removed).

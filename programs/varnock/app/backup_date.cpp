@@ -1,15 +1,17 @@
 // The date and time of the backup set found in the backup directory: the last-write time of
 // its marker file, the listing of the Windows directory.
-#include <cstdio>
-
 #include "dos.h"
 #include "globals.h"
 #include "main_window.h"
 
-void TMainWindow::UpdateBackupDate() {
+#include <cstdio>
+
+void TMainWindow::UpdateBackupDate()
+{
     CutAtBackslashDot(BackupDirectory);
     char path[kPathBufferSize];
-    dos::FILE* file = BuildPath(path, BackupDirectory, "\\windir.vrb") ? dos::fopen(path, "rt") : nullptr;
+    dos::FILE* file =
+        BuildPath(path, BackupDirectory, "\\windir.vrb") ? dos::fopen(path, "rt") : nullptr;
     if (!file) {
         BackupDateText->SetText("No backup found");
         return;
@@ -21,8 +23,8 @@ void TMainWindow::UpdateBackupDate() {
         return;
     }
     char text[32];
-    std::snprintf(text, sizeof text, "   %u/%u/%u - %u:%02u", (date >> 5) & 0x0F, date & 0x1F, 1980 + (date >> 9),
-                  (time >> 11) & 0x1F, (time >> 5) & 0x3F);
+    std::snprintf(text, sizeof text, "   %u/%u/%u - %u:%02u", (date >> 5) & 0x0F, date & 0x1F,
+                  1980 + (date >> 9), (time >> 11) & 0x1F, (time >> 5) & 0x3F);
     BackupDateText->SetText(text);
     dos::fclose(file);
 }

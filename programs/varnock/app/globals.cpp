@@ -6,11 +6,14 @@ char BackupDirectory[kPathBufferSize];
 char WindowsDirectory[kPathBufferSize];
 int16_t DriveCount;
 
-void CutAtBackslashDot(char* path) {
-    if (char* cut = std::strstr(path, "\\.")) *cut = 0;
+void CutAtBackslashDot(char* path)
+{
+    if (char* cut = std::strstr(path, "\\."))
+        *cut = 0;
 }
 
-bool BuildPath(char* buffer, const char* directory, const char* name) {
+bool BuildPath(char* buffer, const char* directory, const char* name)
+{
     std::size_t directoryLength = std::strlen(directory), nameLength = std::strlen(name);
     if (directoryLength + nameLength >= kPathBufferSize) {
         buffer[0] = 0;
@@ -21,9 +24,11 @@ bool BuildPath(char* buffer, const char* directory, const char* name) {
     return true;
 }
 
-bool EqualIgnoringLetterCase(const char* text, const char* other) {
+bool EqualIgnoringLetterCase(const char* text, const char* other)
+{
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     for (; *text && *other; ++text, ++other)
-        if (lower(*text) != lower(*other)) return false;
+        if (lower(*text) != lower(*other))
+            return false;
     return *text == *other;
 }

@@ -1,11 +1,11 @@
 #include "main_window.h"
 
-#include <cstring>
-
 #include "dos.h"
 #include "globals.h"
 #include "interrupted_commands.h"
 #include "varnock_ids.h"
+
+#include <cstring>
 
 const owl::TResponseTable<TMainWindow> TMainWindow::Responses = {
     {IDC_BACKUP_DIR, &TMainWindow::BackupDirBoxNotify},
@@ -21,39 +21,51 @@ const owl::TResponseTable<TMainWindow> TMainWindow::Responses = {
     {IDC_OPTIMIZE_FILES, &TMainWindow::OptimizeButton},
 };
 
-TMainWindow::TMainWindow(owl::TWindowsObject* parent, LPCSTR templateName) : TDialog(parent, templateName) {
+TMainWindow::TMainWindow(owl::TWindowsObject* parent, LPCSTR templateName)
+    : TDialog(parent, templateName)
+{
     BackupDirBox = new owl::TComboBox(this, IDC_BACKUP_DIR, 0);
     BackupDateText = new owl::TEdit(this, IDC_BACKUP_DATE, 0);
 }
 
-TMainWindow::~TMainWindow() {
+TMainWindow::~TMainWindow()
+{
     delete BackupDirBox;
     delete BackupDateText;
 }
 
-bool TMainWindow::ReadBackupDirBox(char* buffer) {
+bool TMainWindow::ReadBackupDirBox(char* buffer)
+{
     char text[kPathBufferSize + 1];
-    if (BackupDirBox->GetText(text, sizeof text) >= kPathBufferSize) return false;
+    if (BackupDirBox->GetText(text, sizeof text) >= kPathBufferSize)
+        return false;
     std::strcpy(buffer, text);
     return true;
 }
 
-LPCSTR TMainWindow::GetClassName() { return "MainWindow"; }
+LPCSTR TMainWindow::GetClassName()
+{
+    return "MainWindow";
+}
 
-void TMainWindow::GetWindowClass(WNDCLASS& wc) {
+void TMainWindow::GetWindowClass(WNDCLASS& wc)
+{
     TDialog::GetWindowClass(wc);
     wc.hIcon = LoadIcon(GetInstance(), "VARNOCKICO");
 }
 
 // The default is VARNOCK on the drive that Varnock runs from: C:\VARNOCK on the machine, and the
 // machine's own drive (not the emulator's) while C: is an emulator's drive.
-void TMainWindow::UseDefaultBackupDirectory() {
+void TMainWindow::UseDefaultBackupDirectory()
+{
     std::strcpy(BackupDirectory, "C:\\VARNOCK");
     char program[kPathBufferSize];
-    if (GetModuleFileName(GetInstance(), program, kPathBufferSize) > 2 && program[1] == ':') BackupDirectory[0] = program[0];
+    if (GetModuleFileName(GetInstance(), program, kPathBufferSize) > 2 && program[1] == ':')
+        BackupDirectory[0] = program[0];
 }
 
-void TMainWindow::SetupWindow() {
+void TMainWindow::SetupWindow()
+{
     TDialog::SetupWindow();
     // What a Backup, Restore or Save Settings left half-done when the machine died is finished
     // or undone before anything is read or shown.
@@ -65,12 +77,14 @@ void TMainWindow::SetupWindow() {
         return;
     }
     CountDrives();
-    if (dos::access(BackupDirectory, 0) != 0) UseDefaultBackupDirectory();
+    if (dos::access(BackupDirectory, 0) != 0)
+        UseDefaultBackupDirectory();
     GetWindowsDirectory(WindowsDirectory, kPathBufferSize);
     RepairOlderTornSet(BackupDirectory);
 
     BackupDirBox->SetText(BackupDirectory);
     char prefix[kPathBufferSize];
-    if (BuildPath(prefix, BackupDirectory, "\\")) FillBackupDirBox(prefix);
+    if (BuildPath(prefix, BackupDirectory, "\\"))
+        FillBackupDirBox(prefix);
     UpdateBackupDate();
 }

@@ -2,9 +2,15 @@
 
 #include "main_window.h"
 
-TVarnockApp::TVarnockApp(LPCSTR name, HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int cmdShow)
-    : TApplication(name, instance, prevInstance, cmdLine, cmdShow) {}
+TVarnockApp::TVarnockApp(LPCSTR name, HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine,
+                         int cmdShow)
+    : TApplication(name, instance, prevInstance, cmdLine, cmdShow)
+{
+}
 
 TVarnockApp::~TVarnockApp() = default;
 
-void TVarnockApp::InitMainWindow() { MainWindow = new TMainWindow(nullptr, "MainWndw"); }
+void TVarnockApp::InitMainWindow()
+{
+    MainWindow = new TMainWindow(nullptr, "MainWndw");
+}

@@ -5,7 +5,8 @@
 
 class TVarnockApp : public owl::TApplication {
 public:
-    TVarnockApp(LPCSTR name, HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int cmdShow);
+    TVarnockApp(LPCSTR name, HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine,
+                int cmdShow);
     ~TVarnockApp() override;
 
 protected:

@@ -2,7 +2,9 @@
 // application object runs until the main window is closed.
 #include "varnock_app.h"
 
-WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int cmdShow) {
+WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine,
+                                 int cmdShow)
+{
     if (prevInstance != nullptr) {
         MessageBox(nullptr, "Varnock is already running", "Varnock", MB_OK);
         // Start-up goes on: the quit message waiting in the queue ends this instance as soon
@@ -18,7 +20,8 @@ WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPS
     {
         TVarnockApp app("Application Caption", instance, prevInstance, cmdLine, cmdShow);
         app.Run();
-        if (reinterpret_cast<uintptr_t>(controls) > 32) FreeLibrary(controls);
+        if (reinterpret_cast<uintptr_t>(controls) > 32)
+            FreeLibrary(controls);
         exitCode = app.Status;
     }
     return exitCode;

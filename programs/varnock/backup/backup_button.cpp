@@ -1,7 +1,5 @@
 // The Backup button: checks the backup directory, asks for confirmation in the Backup Files
 // dialog, then shows the date of the new set. A fixed word in the chooser shows the credit box.
-#include <cstring>
-
 #include "backup_files_dialog.h"
 #include "backup_set.h"
 #include "dos.h"
@@ -9,8 +7,12 @@
 #include "main_window.h"
 #include "owl/application.h"
 
-void TMainWindow::BackupButton(owl::RTMessage msg) {
-    if (owl::NotifyCode(msg) != BN_CLICKED) return;
+#include <cstring>
+
+void TMainWindow::BackupButton(owl::RTMessage msg)
+{
+    if (owl::NotifyCode(msg) != BN_CLICKED)
+        return;
     char text[kPathBufferSize];
     BackupDirBox->GetText(text, kPathBufferSize);
     if (EqualIgnoringLetterCase(text, "plumtrove")) {
@@ -22,9 +24,11 @@ void TMainWindow::BackupButton(owl::RTMessage msg) {
         ShowBackupPathError();
         return;
     }
-    if (EqualIgnoringLetterCase(BackupDirectory, "C:\\") || EqualIgnoringLetterCase(BackupDirectory, "D:\\")) {
+    if (EqualIgnoringLetterCase(BackupDirectory, "C:\\") ||
+        EqualIgnoringLetterCase(BackupDirectory, "D:\\")) {
         MessageBox(HWindow,
-                   "Varnock will not create backup files in the root directory of a drive, please select a "
+                   "Varnock will not create backup files in the root directory of a drive, please "
+                   "select a "
                    "subdirectory in which to place the backup files.",
                    "Cannot copy to root", MB_OK | MB_TASKMODAL);
         return;

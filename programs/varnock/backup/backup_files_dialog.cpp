@@ -1,12 +1,12 @@
 #include "backup_files_dialog.h"
 
-#include <cstring>
-
 #include "backup_set.h"
 #include "dos.h"
-#include "globals.h"
 #include "file_replace.h"
+#include "globals.h"
 #include "interrupted_commands.h"
+
+#include <cstring>
 
 namespace {
 
@@ -21,12 +21,16 @@ constexpr const char* kNewNames[kSetSize] = {"\\autoexec.vrn", "\\config.vrn", "
 }  // namespace
 
 TBackupFilesDialog::TBackupFilesDialog(owl::TWindowsObject* parent, LPCSTR resourceName)
-    : TDialog(parent, resourceName) {}
+    : TDialog(parent, resourceName)
+{
+}
 
 TBackupFilesDialog::~TBackupFilesDialog() = default;
 
-void TBackupFilesDialog::Ok(owl::RTMessage msg) {
-    if (owl::NotifyCode(msg) != BN_CLICKED) return;
+void TBackupFilesDialog::Ok(owl::RTMessage msg)
+{
+    if (owl::NotifyCode(msg) != BN_CLICKED)
+        return;
     CutAtBackslashDot(BackupDirectory);
     char windowsDir[kPathBufferSize], backupDir[kPathBufferSize];
     std::strcpy(windowsDir, WindowsDirectory);
@@ -37,7 +41,8 @@ void TBackupFilesDialog::Ok(owl::RTMessage msg) {
     }
     if (dos::access(windowsDir, 0) != 0) {
         MessageBeep(MB_ICONASTERISK);
-        MessageBox(nullptr, "Windows Path Incorrect.", "Path error", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+        MessageBox(nullptr, "Windows Path Incorrect.", "Path error",
+                   MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
         return;
     }
 
@@ -50,25 +55,32 @@ void TBackupFilesDialog::Ok(owl::RTMessage msg) {
 
     char setPaths[kSetSize][kPathBufferSize], newPaths[kSetSize][kPathBufferSize];
     for (int i = 0; i < kSetSize; ++i) {
-        if (!BuildPath(setPaths[i], backupDir, kSetNames[i]) || !BuildPath(newPaths[i], backupDir, kNewNames[i])) {
+        if (!BuildPath(setPaths[i], backupDir, kSetNames[i]) ||
+            !BuildPath(newPaths[i], backupDir, kNewNames[i])) {
             ShowPathTooLong();
             return;
         }
     }
-    const char* sources[kSetSize] = {"c:\\autoexec.bat", "c:\\config.sys", winIni, systemIni, windowsPattern, systemPattern};
+    const char* sources[kSetSize] = {"c:\\autoexec.bat", "c:\\config.sys", winIni,
+                                     systemIni,          windowsPattern,   systemPattern};
     // A listing's failure is reported by the listing's own name.
-    const char* captions[kSetSize] = {"c:\\autoexec.bat", "c:\\config.sys", winIni, systemIni, setPaths[4], setPaths[5]};
+    const char* captions[kSetSize] = {"c:\\autoexec.bat", "c:\\config.sys", winIni,
+                                      systemIni,          setPaths[4],      setPaths[5]};
 
     // A backup replaces the whole set or nothing: the six new files are written under their
     // new names and committed to the disk; only then do they take the set's names.
-    if (!RecoverInterruptedCommands()) return;
+    if (!RecoverInterruptedCommands())
+        return;
     RepairOlderTornSet(backupDir);
     dos::FileReplacement newSet;
-    for (int i = 0; i < kSetSize; ++i) newSet.Add(setPaths[i], newPaths[i]);
-    if (!newSet.Begin()) return ShowFileError(captions[0]);
+    for (int i = 0; i < kSetSize; ++i)
+        newSet.Add(setPaths[i], newPaths[i]);
+    if (!newSet.Begin())
+        return ShowFileError(captions[0]);
     for (int i = 0; i < kSetSize; ++i) {
         bool written = CanBeReplaced(setPaths[i]) &&
-                       (i < 4 ? CopyFileLZ(sources[i], newPaths[i]) : WriteDirectoryListing(sources[i], newPaths[i])) == 0;
+                       (i < 4 ? CopyFileLZ(sources[i], newPaths[i])
+                              : WriteDirectoryListing(sources[i], newPaths[i])) == 0;
         if (!written) {
             newSet.Abandon();
             return ShowFileError(captions[i]);
@@ -80,15 +92,20 @@ void TBackupFilesDialog::Ok(owl::RTMessage msg) {
     }
     // Past this point the new set is the one that counts: a name that cannot be taken now is
     // taken by the next command or the next start.
-    const char* const targets[kSetSize] = {setPaths[0], setPaths[1], setPaths[2], setPaths[3], setPaths[4], setPaths[5]};
-    if (std::string failed; !newSet.Finish(&failed)) return ShowFileError(AsGiven(failed, targets, kSetSize));
+    const char* const targets[kSetSize] = {setPaths[0], setPaths[1], setPaths[2],
+                                           setPaths[3], setPaths[4], setPaths[5]};
+    if (std::string failed; !newSet.Finish(&failed))
+        return ShowFileError(AsGiven(failed, targets, kSetSize));
 
     MessageBeep(MB_ICONASTERISK);
-    MessageBox(nullptr, "Backup of files complete.", "Backup complete", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    MessageBox(nullptr, "Backup of files complete.", "Backup complete",
+               MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
     TDialog::Ok(msg);
 }
 
-void TBackupFilesDialog::Cancel(owl::RTMessage msg) {
-    if (owl::NotifyCode(msg) != BN_CLICKED) return;
+void TBackupFilesDialog::Cancel(owl::RTMessage msg)
+{
+    if (owl::NotifyCode(msg) != BN_CLICKED)
+        return;
     TDialog::Cancel(msg);
 }

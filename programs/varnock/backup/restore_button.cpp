@@ -3,7 +3,9 @@
 #include "owl/application.h"
 #include "restore_files_dialog.h"
 
-void TMainWindow::RestoreButton(owl::RTMessage msg) {
-    if (owl::NotifyCode(msg) != BN_CLICKED) return;
+void TMainWindow::RestoreButton(owl::RTMessage msg)
+{
+    if (owl::NotifyCode(msg) != BN_CLICKED)
+        return;
     GetApplication()->ExecDialog(new TRestoreFilesDialog(this, "RestoreFilesDlg"));
 }

@@ -1,22 +1,24 @@
 #include "restore_files_dialog.h"
 
-#include <cstring>
-
 #include "backup_set.h"
 #include "dos.h"
-#include "globals.h"
-#include "lzexpand.h"
 #include "file_replace.h"
+#include "globals.h"
 #include "interrupted_commands.h"
+#include "lzexpand.h"
+
+#include <cstring>
 
 namespace {
 
 constexpr int kFileCount = 4;
 
-bool CanOpenForCopy(const char* path) {
+bool CanOpenForCopy(const char* path)
+{
     OFSTRUCT record;
     int file = LZOpenFile(path, &record, OF_READ);
-    if (file < 0) return false;
+    if (file < 0)
+        return false;
     LZClose(file);
     return true;
 }
@@ -24,12 +26,16 @@ bool CanOpenForCopy(const char* path) {
 }  // namespace
 
 TRestoreFilesDialog::TRestoreFilesDialog(owl::TWindowsObject* parent, LPCSTR resourceName)
-    : TDialog(parent, resourceName) {}
+    : TDialog(parent, resourceName)
+{
+}
 
 TRestoreFilesDialog::~TRestoreFilesDialog() = default;
 
-void TRestoreFilesDialog::Ok(owl::RTMessage msg) {
-    if (owl::NotifyCode(msg) != BN_CLICKED) return;
+void TRestoreFilesDialog::Ok(owl::RTMessage msg)
+{
+    if (owl::NotifyCode(msg) != BN_CLICKED)
+        return;
     // Cut as Backup cuts: a chooser entry ending in "\.." then names the directory the set was
     // written to and the date indicator found it in, not that directory's parent.
     CutAtBackslashDot(BackupDirectory);
@@ -40,29 +46,40 @@ void TRestoreFilesDialog::Ok(owl::RTMessage msg) {
         ShowBackupPathError();
         return;
     }
-    if (!RecoverInterruptedCommands()) return;
+    if (!RecoverInterruptedCommands())
+        return;
     // A set that an older Varnock left torn is put right before anything is copied from it.
     RepairOlderTornSet(backupDir);
 
-    char winIni[kPathBufferSize], systemIni[kPathBufferSize], winBak[kPathBufferSize], systemBak[kPathBufferSize];
-    char winNew[kPathBufferSize], systemNew[kPathBufferSize], winBakNew[kPathBufferSize], systemBakNew[kPathBufferSize];
+    char winIni[kPathBufferSize], systemIni[kPathBufferSize], winBak[kPathBufferSize],
+        systemBak[kPathBufferSize];
+    char winNew[kPathBufferSize], systemNew[kPathBufferSize], winBakNew[kPathBufferSize],
+        systemBakNew[kPathBufferSize];
     // The Windows directory comes from the system; one too long for these names is as wrong as
     // one that does not exist.
-    bool fits = BuildPath(winIni, windowsDir, "\\win.ini") && BuildPath(systemIni, windowsDir, "\\system.ini") &&
-                BuildPath(winBak, windowsDir, "\\win.bak") && BuildPath(systemBak, windowsDir, "\\system.bak") &&
-                BuildPath(winNew, windowsDir, "\\win.vrn") && BuildPath(systemNew, windowsDir, "\\system.vrn") &&
-                BuildPath(winBakNew, windowsDir, "\\win.bk$") && BuildPath(systemBakNew, windowsDir, "\\system.bk$");
+    bool fits = BuildPath(winIni, windowsDir, "\\win.ini") &&
+                BuildPath(systemIni, windowsDir, "\\system.ini") &&
+                BuildPath(winBak, windowsDir, "\\win.bak") &&
+                BuildPath(systemBak, windowsDir, "\\system.bak") &&
+                BuildPath(winNew, windowsDir, "\\win.vrn") &&
+                BuildPath(systemNew, windowsDir, "\\system.vrn") &&
+                BuildPath(winBakNew, windowsDir, "\\win.bk$") &&
+                BuildPath(systemBakNew, windowsDir, "\\system.bk$");
     if (!fits) {
         MessageBeep(MB_ICONASTERISK);
-        MessageBox(nullptr, "Windows Path Incorrect.", "Path error", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+        MessageBox(nullptr, "Windows Path Incorrect.", "Path error",
+                   MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
         return;
     }
     const char* configFiles[kFileCount] = {"c:\\autoexec.bat", "c:\\config.sys", winIni, systemIni};
-    const char* setAsideNames[kFileCount] = {"c:\\autoexec.bak", "c:\\config.bak", winBak, systemBak};
+    const char* setAsideNames[kFileCount] = {"c:\\autoexec.bak", "c:\\config.bak", winBak,
+                                             systemBak};
     // Where the new configuration files and the new .BAK files are written until all eight are
     // whole.
-    const char* newConfigNames[kFileCount] = {"c:\\autoexec.vrn", "c:\\config.vrn", winNew, systemNew};
-    const char* newBakNames[kFileCount] = {"c:\\autoexec.bk$", "c:\\config.bk$", winBakNew, systemBakNew};
+    const char* newConfigNames[kFileCount] = {"c:\\autoexec.vrn", "c:\\config.vrn", winNew,
+                                              systemNew};
+    const char* newBakNames[kFileCount] = {"c:\\autoexec.bk$", "c:\\config.bk$", winBakNew,
+                                           systemBakNew};
     const char* renameCaptions[kFileCount] = {"autoexec.bat", "config.sys", winIni, systemIni};
     const char* copyNames[kFileCount] = {kAutoexecCopy, kConfigCopy, kWinIniCopy, kSystemIniCopy};
     char backupCopies[kFileCount][kPathBufferSize];
@@ -94,7 +111,8 @@ void TRestoreFilesDialog::Ok(owl::RTMessage msg) {
         targets[2 * i] = setAsideNames[i];
         targets[2 * i + 1] = configFiles[i];
     }
-    if (!restored.Begin()) return ShowFileError(renameCaptions[0]);
+    if (!restored.Begin())
+        return ShowFileError(renameCaptions[0]);
     auto abandon = [&](const char* caption) {
         restored.Abandon();
         ShowFileError(caption);
@@ -107,10 +125,13 @@ void TRestoreFilesDialog::Ok(owl::RTMessage msg) {
     for (int i = 0; i < kFileCount; ++i)
         if (!CanBeReplaced(configFiles[i]) || CopyFileLZ(backupCopies[i], newConfigNames[i]) != 0)
             return abandon(backupCopies[i]);
-    if (!restored.Commit()) return abandon(backupCopies[kFileCount - 1]);
-    if (std::string failed; !restored.Finish(&failed)) return ShowFileError(AsGiven(failed, targets, 2 * kFileCount));
+    if (!restored.Commit())
+        return abandon(backupCopies[kFileCount - 1]);
+    if (std::string failed; !restored.Finish(&failed))
+        return ShowFileError(AsGiven(failed, targets, 2 * kFileCount));
 
     MessageBeep(MB_ICONASTERISK);
-    MessageBox(nullptr, "Configuration restored.", "Restore complete", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    MessageBox(nullptr, "Configuration restored.", "Restore complete",
+               MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
     TDialog::Ok(msg);
 }

@@ -5,12 +5,15 @@
 #include "comparison.h"
 #include "report_texts.h"
 
-int CompareDirectory(TComparisonRun& run, const char* listingPath, const char* pattern, const char* statusText,
-                     const char* ruleLine, const char* titleLine) {
+int CompareDirectory(TComparisonRun& run, const char* listingPath, const char* pattern,
+                     const char* statusText, const char* ruleLine, const char* titleLine)
+{
     run.Dialog.SecondStatusLine->SetText(statusText);
-    if (int status = LoadLineTable(run.Table, listingPath); status != kRunOk) return run.Fail(status, listingPath);
+    if (int status = LoadLineTable(run.Table, listingPath); status != kRunOk)
+        return run.Fail(status, listingPath);
     dos::FILE* report = dos::fopen(run.WritingPath, "a+");
-    if (!report) return run.Fail(kCannotWrite, run.ReportPath);
+    if (!report)
+        return run.Fail(kCannotWrite, run.ReportPath);
     dos::fputs(kSectionSeparator, report);
     dos::fputs(ruleLine, report);
     dos::fputs(titleLine, report);
@@ -22,10 +25,12 @@ int CompareDirectory(TComparisonRun& run, const char* listingPath, const char* p
     for (unsigned found = dos::_dos_findfirst(pattern, dos::_A_SUBDIR, &entry); found == 0;
          found = dos::_dos_findnext(&entry)) {
         BuildListingLine(entry, line);
-        if (run.Table.Holds(line)) continue;
+        if (run.Table.Holds(line))
+            continue;
         reported = true;
         dos::fputs(line, report);
     }
-    if (!reported) dos::fputs(kNoDifferences, report);
+    if (!reported)
+        dos::fputs(kNoDifferences, report);
     return CloseWritten(report) == kRunOk ? kRunOk : run.Fail(kCannotWrite, run.ReportPath);
 }

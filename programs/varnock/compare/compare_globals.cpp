@@ -1,14 +1,15 @@
 #include "compare_globals.h"
 
+#include "globals.h"
+
 #include <cstdio>
 #include <cstring>
-
-#include "globals.h"
 
 char CompareDescription[kDescriptionBufferSize];
 char CompareFileName[kFileNameBufferSize];
 
-bool BuildComparePath(char* path) {
+bool BuildComparePath(char* path)
+{
     char directory[kPathBufferSize];
     std::strcpy(directory, BackupDirectory);
     CutAtBackslashDot(directory);

@@ -1,13 +1,13 @@
 // Reading configuration files line by line, as the comparison reads them, and one pass of the
 // line comparison.
+#include "comparison.h"
+#include "globals.h"
+#include "report_texts.h"
+
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string_view>
-
-#include "comparison.h"
-#include "globals.h"
-#include "report_texts.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ struct TPassReport {
     char Written[kLineBufferSize] = "";  // the heading line this pass wrote last
     bool Reported = false;
 
-    void Write(const char* heading, const char* line) {
+    void Write(const char* heading, const char* line)
+    {
         Reported = true;
         // A heading that differs only in the case of its letters counts as written already.
         if (!EqualIgnoringLetterCase(heading, Written)) {
@@ -39,7 +40,8 @@ struct TPassReport {
 class TWaitingLines {
 public:
     // Takes the room for a batch the first time; false when there is no memory for it.
-    bool Ready() {
+    bool Ready()
+    {
         if (!m_text && !m_refused) {
             try {
                 m_text = std::make_unique_for_overwrite<char[]>(kTextRoom);
@@ -56,18 +58,23 @@ public:
 
     bool Full() const { return m_count == kMostLines || m_used + 2 * kLineBufferSize > kTextRoom; }
 
-    void Add(const char* line, const char* heading) {
-        if (!m_heading || std::strcmp(m_heading, heading) != 0) m_heading = Keep(heading).data();
+    void Add(const char* line, const char* heading)
+    {
+        if (!m_heading || std::strcmp(m_heading, heading) != 0)
+            m_heading = Keep(heading).data();
         m_headings[m_count] = m_heading;
         m_lines[m_count++] = Keep(line);
     }
 
     // Writes the lines that the table does not hold, and empties the batch.
-    void Report(const TLineTable& table, TPassReport& pass) {
-        if (m_count == 0) return;
+    void Report(const TLineTable& table, TPassReport& pass)
+    {
+        if (m_count == 0)
+            return;
         table.HoldsEach({m_lines.get(), m_count}, {m_held.get(), m_count});
         for (std::size_t i = 0; i < m_count; ++i) {
-            if (!m_held[i]) pass.Write(m_headings[i], m_lines[i].data());
+            if (!m_held[i])
+                pass.Write(m_headings[i], m_lines[i].data());
         }
         m_count = 0;
         m_used = 0;
@@ -79,7 +86,8 @@ private:
     static constexpr std::size_t kMostLines = 8192;
 
     // A copy of the text with its terminating zero, which the view leaves out.
-    std::string_view Keep(const char* text) {
+    std::string_view Keep(const char* text)
+    {
         const std::size_t length = std::strlen(text);
         char* copy = m_text.get() + m_used;
         std::memcpy(copy, text, length + 1);
@@ -99,33 +107,41 @@ private:
 
 }  // namespace
 
-int SameFileTime(const char* pathA, const char* pathB) {
+int SameFileTime(const char* pathA, const char* pathB)
+{
     unsigned dates[2], times[2];
     const char* paths[2] = {pathA, pathB};
     for (int i = 0; i < 2; ++i) {
         dos::FILE* file = dos::fopen(paths[i], "rb");
-        if (!file) return -1 - i;
+        if (!file)
+            return -1 - i;
         dos::_dos_getftime(dos::fileno(file), &dates[i], &times[i]);
         dos::fclose(file);
     }
     return dates[0] == dates[1] && times[0] == times[1] ? 1 : 0;
 }
 
-int LoadLineTable(TLineTable& table, const char* path) {
+int LoadLineTable(TLineTable& table, const char* path)
+{
     table.Empty();
     dos::FILE* file = dos::fopen(path, "rt");
-    if (!file) return kCannotRead;
+    if (!file)
+        return kCannotRead;
     int status = kRunOk;
     try {
-        dos::fgets_each(file, kLineBufferSize, [](void* lines, const char* line, std::size_t length) {
-            static_cast<TLineTable*>(lines)->Add({line, length});
-            return true;
-        }, &table);
+        dos::fgets_each(
+            file, kLineBufferSize,
+            [](void* lines, const char* line, std::size_t length) {
+                static_cast<TLineTable*>(lines)->Add({line, length});
+                return true;
+            },
+            &table);
     } catch (const std::bad_alloc&) {
         table.Clear();
         status = kNoMemory;
     }
-    if (status == kRunOk && dos::ferror(file)) status = kCannotRead;
+    if (status == kRunOk && dos::ferror(file))
+        status = kCannotRead;
     dos::fclose(file);
     return status;
 }
@@ -139,20 +155,25 @@ struct TComparePass {
     TPassReport Pass;
     TWaitingLines Waiting;
 
-    void Take(const char* line, std::size_t length) {
-        if (line[0] == HeadingPrefix) std::memcpy(Heading, line, length + 1);
-        if (length == 1 && line[0] == '\n') return;  // empty lines are never reported
+    void Take(const char* line, std::size_t length)
+    {
+        if (line[0] == HeadingPrefix)
+            std::memcpy(Heading, line, length + 1);
+        if (length == 1 && line[0] == '\n')
+            return;  // empty lines are never reported
         const std::string_view text(line, length);
         TLineTable::TAnswer answer = Table.Ask(text);
         if (answer == TLineTable::TAnswer::Later) {
             if (Waiting.Ready()) {
                 Waiting.Add(line, Heading);
-                if (Waiting.Full()) Waiting.Report(Table, Pass);
+                if (Waiting.Full())
+                    Waiting.Report(Table, Pass);
                 return;
             }
             answer = Table.Holds(text) ? TLineTable::TAnswer::Held : TLineTable::TAnswer::NotHeld;
         }
-        if (answer == TLineTable::TAnswer::Held) return;
+        if (answer == TLineTable::TAnswer::Held)
+            return;
         Waiting.Report(Table, Pass);
         Pass.Write(Heading, line);
     }
@@ -160,18 +181,25 @@ struct TComparePass {
 
 }  // namespace
 
-void CompareLines(const TLineTable& table, dos::FILE* file, dos::FILE* report, char headingPrefix) {
+void CompareLines(const TLineTable& table, dos::FILE* file, dos::FILE* report, char headingPrefix)
+{
     TComparePass pass{table, headingPrefix, "", {report}, {}};
-    dos::fgets_each(file, kLineBufferSize, [](void* compare, const char* line, std::size_t length) {
-        static_cast<TComparePass*>(compare)->Take(line, length);
-        return true;
-    }, &pass);
+    dos::fgets_each(
+        file, kLineBufferSize,
+        [](void* compare, const char* line, std::size_t length) {
+            static_cast<TComparePass*>(compare)->Take(line, length);
+            return true;
+        },
+        &pass);
     pass.Waiting.Report(table, pass.Pass);
-    if (!pass.Pass.Reported) dos::fputs(kNoDifferences, report);
+    if (!pass.Pass.Reported)
+        dos::fputs(kNoDifferences, report);
 }
 
-int CloseWritten(dos::FILE* stream) {
+int CloseWritten(dos::FILE* stream)
+{
     bool lost = dos::ferror(stream) != 0;
-    if (dos::fclose(stream) != 0) lost = true;
+    if (dos::fclose(stream) != 0)
+        lost = true;
     return lost ? kCannotWrite : kRunOk;
 }

@@ -22,7 +22,8 @@ struct TComparisonRun {
     // The file that stopped the run, named in its message.
     const char* FailedPath = nullptr;
 
-    int Fail(int status, const char* path) {
+    int Fail(int status, const char* path)
+    {
         FailedPath = path;
         return status;
     }
@@ -49,5 +50,5 @@ int CloseWritten(dos::FILE* stream);
 
 // One directory section: every entry that the search finds for the pattern and the stored
 // listing does not hold. kRunOk, or the failure, with run.FailedPath set.
-int CompareDirectory(TComparisonRun& run, const char* listingPath, const char* pattern, const char* statusText,
-                     const char* ruleLine, const char* titleLine);
+int CompareDirectory(TComparisonRun& run, const char* listingPath, const char* pattern,
+                     const char* statusText, const char* ruleLine, const char* titleLine);

@@ -1,30 +1,35 @@
 #include "description_dialog.h"
 
-#include <cstring>
-
 #include "backup_set.h"
 #include "compare_globals.h"
 #include "dos.h"
 #include "globals.h"
 #include "varnock_ids.h"
 
+#include <cstring>
+
 TDescriptionDialog::TDescriptionDialog(owl::TWindowsObject* parent, LPCSTR resourceName)
-    : TDialog(parent, resourceName) {
+    : TDialog(parent, resourceName)
+{
     DescriptionEdit = new owl::TEdit(this, IDC_DESCRIPTION, 0);
     FileNameEdit = new owl::TEdit(this, IDC_COMPARE_NAME, 0);
 }
 
-TDescriptionDialog::~TDescriptionDialog() {
+TDescriptionDialog::~TDescriptionDialog()
+{
     delete DescriptionEdit;
     delete FileNameEdit;
 }
 
-void TDescriptionDialog::Ok(owl::RTMessage msg) {
-    if (owl::NotifyCode(msg) != BN_CLICKED) return;
+void TDescriptionDialog::Ok(owl::RTMessage msg)
+{
+    if (owl::NotifyCode(msg) != BN_CLICKED)
+        return;
     DescriptionEdit->GetText(CompareDescription, kDescriptionTaken);
     FileNameEdit->GetText(CompareFileName, kFileNameBufferSize);
     if (std::strlen(CompareFileName) > kFileNameLongest) {
-        MessageBox(HWindow, "Filename must be 8 characters or less!", "Filename error", MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(HWindow, "Filename must be 8 characters or less!", "Filename error",
+                   MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     char path[kPathBufferSize];
@@ -33,7 +38,8 @@ void TDescriptionDialog::Ok(owl::RTMessage msg) {
         return;
     }
     const bool exists = dos::access(path, 0) == 0;
-    if (exists && MessageBox(HWindow, "Filename already exists! Overwrite file?", path, MB_YESNO | MB_ICONQUESTION) == IDNO)
+    if (exists && MessageBox(HWindow, "Filename already exists! Overwrite file?", path,
+                             MB_YESNO | MB_ICONQUESTION) == IDNO)
         return;
     // The only test of the name: whatever DOS refuses to create is refused here. A report that
     // is there is not touched: the run's new one takes its place only once it is whole, so a
@@ -52,13 +58,16 @@ void TDescriptionDialog::Ok(owl::RTMessage msg) {
     }
     if (!usable) {
         MessageBeep(MB_ICONASTERISK);
-        MessageBox(HWindow, "Invalid Filename, or invalid path.", "File error", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+        MessageBox(HWindow, "Invalid Filename, or invalid path.", "File error",
+                   MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
         return;
     }
     TDialog::Ok(msg);
 }
 
-void TDescriptionDialog::Cancel(owl::RTMessage msg) {
-    if (owl::NotifyCode(msg) != BN_CLICKED) return;
+void TDescriptionDialog::Cancel(owl::RTMessage msg)
+{
+    if (owl::NotifyCode(msg) != BN_CLICKED)
+        return;
     TDialog::Cancel(msg);
 }

@@ -2,7 +2,9 @@
 // disk through the text stream.
 #pragma once
 
-inline constexpr const char* kReportIntroduction = "This is the COMPARE file created by Varnock\n\nThis compare file is for the installation of:\n";
+inline constexpr const char* kReportIntroduction =
+    "This is the COMPARE file created by Varnock\n\nThis compare file is for the installation "
+    "of:\n";
 // Follows the description, which has no line end of its own.
 inline constexpr const char* kReportExplanation =
     "\n\n"
@@ -24,10 +26,13 @@ inline constexpr const char* kReportExplanation =
     "sections, which are divided by [sectionheading] markers.\n\n";
 
 inline constexpr const char* kSectionSeparator = " \n";
-inline constexpr const char* kRuleLine = "==================================================================\n";
+inline constexpr const char* kRuleLine =
+    "==================================================================\n";
 // The Windows directory section's rule line is shorter than all the others.
-inline constexpr const char* kShortRuleLine = "==========================================================\n";
+inline constexpr const char* kShortRuleLine =
+    "==========================================================\n";
 inline constexpr const char* kPassDivider = "- - -\n";
 inline constexpr const char* kSameTimeNote = "No differences found (files have same date/time.)\n";
-inline constexpr const char* kAddedNote = "Lines below were either CHANGED or ADDED since the last back up.\n";
+inline constexpr const char* kAddedNote =
+    "Lines below were either CHANGED or ADDED since the last back up.\n";
 inline constexpr const char* kNoDifferences = "No differences found.\n";

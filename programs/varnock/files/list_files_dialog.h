@@ -2,12 +2,12 @@
 // directory in a simple combo box; a double-click or VIEW FILE opens the chosen one in Notepad.
 #pragma once
 
-#include <cstdint>
-
 #include "globals.h"
 #include "owl/controls.h"
 #include "owl/dialog.h"
 #include "owl/response_table.h"
+
+#include <cstdint>
 
 // The directory to list, then the text chosen in the dialog.
 extern char ViewerPath[kPathBufferSize];

@@ -6,7 +6,9 @@
 // About (template ABOUTDLG): the program's name, version and notice; OK closes it.
 class TAboutDialog : public owl::TDialog {
 public:
-    TAboutDialog(owl::TWindowsObject* parent, LPCSTR resourceName) : TDialog(parent, resourceName) {}
+    TAboutDialog(owl::TWindowsObject* parent, LPCSTR resourceName) : TDialog(parent, resourceName)
+    {
+    }
     ~TAboutDialog() override;
 
     void Ok(owl::RTMessage msg) override;
@@ -25,7 +27,10 @@ public:
 // Optimize (template OPTIMIZE): OK lets the optimizer start.
 class TOptimizeDialog : public owl::TDialog {
 public:
-    TOptimizeDialog(owl::TWindowsObject* parent, LPCSTR resourceName) : TDialog(parent, resourceName) {}
+    TOptimizeDialog(owl::TWindowsObject* parent, LPCSTR resourceName)
+        : TDialog(parent, resourceName)
+    {
+    }
     ~TOptimizeDialog() override;
 
     void Ok(owl::RTMessage msg) override;

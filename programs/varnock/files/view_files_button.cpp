@@ -4,10 +4,14 @@
 #include "main_window.h"
 #include "owl/application.h"
 
-void TMainWindow::ViewFilesButton(owl::RTMessage msg) {
-    if (owl::NotifyCode(msg) != BN_CLICKED) return;
+void TMainWindow::ViewFilesButton(owl::RTMessage msg)
+{
+    if (owl::NotifyCode(msg) != BN_CLICKED)
+        return;
     if (!ReadBackupDirBox(ViewerPath) || dos::access(ViewerPath, 0) != 0) {
-        MessageBox(HWindow, "The directory selected in the Backup Directory is invalid, please check the directory setting.",
+        MessageBox(HWindow,
+                   "The directory selected in the Backup Directory is invalid, please check the "
+                   "directory setting.",
                    "Invalid directory", MB_TASKMODAL);
         return;
     }

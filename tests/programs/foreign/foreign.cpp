@@ -8,7 +8,8 @@ namespace {
 __attribute__((constructor)) void LeaveMark()
 {
     const char* mark = std::getenv("FOREIGN_MARK");
-    if (!mark) return;
+    if (!mark)
+        return;
     if (std::FILE* file = std::fopen(mark, "w")) {
         std::fputs("foreign code ran\n", file);
         std::fclose(file);
@@ -16,5 +17,12 @@ __attribute__((constructor)) void LeaveMark()
 }
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int WinMain(void*, void*, char*, int) { return 0; }
-extern "C" __attribute__((visibility("default"))) int LibMain(void*, unsigned short, unsigned short, char*) { return 1; }
+extern "C" __attribute__((visibility("default"))) int WinMain(void*, void*, char*, int)
+{
+    return 0;
+}
+extern "C" __attribute__((visibility("default"))) int LibMain(void*, unsigned short, unsigned short,
+                                                              char*)
+{
+    return 1;
+}

@@ -1,15 +1,16 @@
 // LIBUSER.EXE [LIBRARY]: loads the library named on its command line (none when empty), then
 // makes the modeless dialog PANELDLG, whose template uses TESTLIB.DLL's class, and reports both
 // results in a message box. When the dialog exists the program runs until it is closed.
+#include "windows.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
-#include "windows.h"
-
 BOOL CALLBACK PanelDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG) return TRUE;
+    if (message == WM_INITDIALOG)
+        return TRUE;
     if (message == WM_COMMAND && wParam == IDCANCEL) {
         DestroyWindow(dialog);
         PostQuitMessage(0);
@@ -18,7 +19,8 @@ BOOL CALLBACK PanelDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     return FALSE;
 }
 
-WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
+WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine,
+                                 int show)
 {
     char text[200] = "";
     HINSTANCE library = NULL;
@@ -45,6 +47,7 @@ WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR c
             }
         }
     }
-    if (library) FreeLibrary(library);
+    if (library)
+        FreeLibrary(library);
     return 0;
 }

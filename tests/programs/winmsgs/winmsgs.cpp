@@ -3,10 +3,10 @@
 // (301 in First, 302 in Second), so that a transcript shows each message in the order it came.
 // First scrolls as a program does: a line is 1, a page 10, the range 0 to 100; and asks to be
 // at least 150 by 80 pixels.
+#include "windows.h"
+
 #include <stdio.h>
 #include <string.h>
-
-#include "windows.h"
 
 static HWND g_first;
 static HWND g_second;
@@ -14,18 +14,25 @@ static HWND g_second;
 static void Report(HWND window, const char* text)
 {
     HWND log = GetDlgItem(window, window == g_first ? 301 : 302);
-    if (log) SetWindowText(log, text);
+    if (log)
+        SetWindowText(log, text);
 }
 
 static const char* HitName(WPARAM hit)
 {
     switch (hit) {
-    case HTCAPTION: return "caption";
-    case HTMINBUTTON: return "minbutton";
-    case HTMAXBUTTON: return "maxbutton";
-    case HTSYSMENU: return "sysmenu";
-    case HTBOTTOMRIGHT: return "bottomright";
-    default: return "other";
+        case HTCAPTION:
+            return "caption";
+        case HTMINBUTTON:
+            return "minbutton";
+        case HTMAXBUTTON:
+            return "maxbutton";
+        case HTSYSMENU:
+            return "sysmenu";
+        case HTBOTTOMRIGHT:
+            return "bottomright";
+        default:
+            return "other";
     }
 }
 
@@ -33,14 +40,29 @@ static void Scroll(HWND window, WPARAM code, LPARAM lParam)
 {
     int pos = GetScrollPos(window, SB_VERT);
     switch (code) {
-    case SB_LINEUP: pos -= 1; break;
-    case SB_LINEDOWN: pos += 1; break;
-    case SB_PAGEUP: pos -= 10; break;
-    case SB_PAGEDOWN: pos += 10; break;
-    case SB_THUMBPOSITION: pos = LOWORD(lParam); break;
-    case SB_TOP: pos = 0; break;
-    case SB_BOTTOM: pos = 100; break;
-    default: return;
+        case SB_LINEUP:
+            pos -= 1;
+            break;
+        case SB_LINEDOWN:
+            pos += 1;
+            break;
+        case SB_PAGEUP:
+            pos -= 10;
+            break;
+        case SB_PAGEDOWN:
+            pos += 10;
+            break;
+        case SB_THUMBPOSITION:
+            pos = LOWORD(lParam);
+            break;
+        case SB_TOP:
+            pos = 0;
+            break;
+        case SB_BOTTOM:
+            pos = 100;
+            break;
+        default:
+            return;
     }
     SetScrollPos(window, SB_VERT, pos, TRUE);
 }
@@ -49,75 +71,89 @@ static LRESULT CALLBACK MsgsProc(HWND window, UINT message, WPARAM wParam, LPARA
 {
     char text[80];
     switch (message) {
-    case WM_ACTIVATE:
-        snprintf(text, sizeof text, "WM_ACTIVATE %u", (unsigned)LOWORD(wParam));
-        Report(window, text);
-        break;
-    case WM_NCACTIVATE:
-        snprintf(text, sizeof text, "WM_NCACTIVATE %u", (unsigned)wParam);
-        Report(window, text);
-        break;
-    case WM_SIZE:
-        snprintf(text, sizeof text, "WM_SIZE %u %u %u", (unsigned)wParam, (unsigned)LOWORD(lParam), (unsigned)HIWORD(lParam));
-        Report(window, text);
-        return 0;
-    case WM_MOVE:
-        snprintf(text, sizeof text, "WM_MOVE %d %d", (int)(short)LOWORD(lParam), (int)(short)HIWORD(lParam));
-        Report(window, text);
-        return 0;
-    case WM_GETMINMAXINFO: {
-        MINMAXINFO* info = (MINMAXINFO*)lParam;
-        snprintf(text, sizeof text, "WM_GETMINMAXINFO max %d %d at %d %d", info->ptMaxSize.x, info->ptMaxSize.y,
-                 info->ptMaxPosition.x, info->ptMaxPosition.y);
-        Report(window, text);
-        if (window == g_first) {
-            info->ptMinTrackSize.x = 150;
-            info->ptMinTrackSize.y = 80;
-        }
-        return 0;
-    }
-    case WM_SYSCOMMAND:
-        snprintf(text, sizeof text, "WM_SYSCOMMAND 0x%04X", (unsigned)wParam);
-        Report(window, text);
-        break;
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK:
-        snprintf(text, sizeof text, "%s %s", message == WM_NCLBUTTONDOWN ? "WM_NCLBUTTONDOWN" : "WM_NCLBUTTONDBLCLK",
-                 HitName(wParam));
-        Report(window, text);
-        break;
-    case WM_VSCROLL:
-        snprintf(text, sizeof text, "WM_VSCROLL %u %u", (unsigned)wParam, (unsigned)LOWORD(lParam));
-        Report(window, text);
-        Scroll(window, wParam, lParam);
-        snprintf(text, sizeof text, "position %d", GetScrollPos(window, SB_VERT));
-        if (wParam == SB_ENDSCROLL) Report(window, text);
-        return 0;
-    case WM_COMMAND:
-        if (wParam == 100) {
-            RECT r;
-            GetClientRect(window, &r);
-            snprintf(text, sizeof text, "client %d %d iconic %d zoomed %d active %s", r.right, r.bottom, IsIconic(window),
-                     IsZoomed(window), GetActiveWindow() == g_first ? "First" : GetActiveWindow() == g_second ? "Second" : "other");
+        case WM_ACTIVATE:
+            snprintf(text, sizeof text, "WM_ACTIVATE %u", (unsigned)LOWORD(wParam));
             Report(window, text);
+            break;
+        case WM_NCACTIVATE:
+            snprintf(text, sizeof text, "WM_NCACTIVATE %u", (unsigned)wParam);
+            Report(window, text);
+            break;
+        case WM_SIZE:
+            snprintf(text, sizeof text, "WM_SIZE %u %u %u", (unsigned)wParam,
+                     (unsigned)LOWORD(lParam), (unsigned)HIWORD(lParam));
+            Report(window, text);
+            return 0;
+        case WM_MOVE:
+            snprintf(text, sizeof text, "WM_MOVE %d %d", (int)(short)LOWORD(lParam),
+                     (int)(short)HIWORD(lParam));
+            Report(window, text);
+            return 0;
+        case WM_GETMINMAXINFO: {
+            MINMAXINFO* info = (MINMAXINFO*)lParam;
+            snprintf(text, sizeof text, "WM_GETMINMAXINFO max %d %d at %d %d", info->ptMaxSize.x,
+                     info->ptMaxSize.y, info->ptMaxPosition.x, info->ptMaxPosition.y);
+            Report(window, text);
+            if (window == g_first) {
+                info->ptMinTrackSize.x = 150;
+                info->ptMinTrackSize.y = 80;
+            }
+            return 0;
         }
-        return 0;
-    case WM_DESTROY:
-        if (window == g_first) PostQuitMessage(0);
-        return 0;
+        case WM_SYSCOMMAND:
+            snprintf(text, sizeof text, "WM_SYSCOMMAND 0x%04X", (unsigned)wParam);
+            Report(window, text);
+            break;
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK:
+            snprintf(text, sizeof text, "%s %s",
+                     message == WM_NCLBUTTONDOWN ? "WM_NCLBUTTONDOWN" : "WM_NCLBUTTONDBLCLK",
+                     HitName(wParam));
+            Report(window, text);
+            break;
+        case WM_VSCROLL:
+            snprintf(text, sizeof text, "WM_VSCROLL %u %u", (unsigned)wParam,
+                     (unsigned)LOWORD(lParam));
+            Report(window, text);
+            Scroll(window, wParam, lParam);
+            snprintf(text, sizeof text, "position %d", GetScrollPos(window, SB_VERT));
+            if (wParam == SB_ENDSCROLL)
+                Report(window, text);
+            return 0;
+        case WM_COMMAND:
+            if (wParam == 100) {
+                RECT r;
+                GetClientRect(window, &r);
+                snprintf(text, sizeof text, "client %d %d iconic %d zoomed %d active %s", r.right,
+                         r.bottom, IsIconic(window), IsZoomed(window),
+                         GetActiveWindow() == g_first    ? "First"
+                         : GetActiveWindow() == g_second ? "Second"
+                                                         : "other");
+                Report(window, text);
+            }
+            return 0;
+        case WM_DESTROY:
+            if (window == g_first)
+                PostQuitMessage(0);
+            return 0;
     }
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-static HWND MakeWindow(HINSTANCE instance, const char* caption, DWORD style, int x, int y, int width, int height, int log)
+static HWND MakeWindow(HINSTANCE instance, const char* caption, DWORD style, int x, int y,
+                       int width, int height, int log)
 {
-    HWND window = CreateWindow("Msgs", caption, style, x, y, width, height, NULL, NULL, instance, NULL);
-    CreateWindow("STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 16, window, (HMENU)(uintptr_t)log, instance, NULL);
-    CreateWindow("BUTTON", "&Report", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 20, 80, 24, window, (HMENU)100, instance, NULL);
+    HWND window =
+        CreateWindow("Msgs", caption, style, x, y, width, height, NULL, NULL, instance, NULL);
+    CreateWindow("STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 16, window, (HMENU)(uintptr_t)log,
+                 instance, NULL);
+    CreateWindow("BUTTON", "&Report", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 20, 80, 24, window,
+                 (HMENU)100, instance, NULL);
     return window;
 }
 
-WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
+WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine,
+                                 int show)
 {
     WNDCLASS wc;
     memset(&wc, 0, sizeof wc);
@@ -125,9 +161,11 @@ WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR c
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(NULL, IDC_ARROW);
     wc.lpszClassName = "Msgs";
-    if (!previous && !RegisterClass(&wc)) return 1;
+    if (!previous && !RegisterClass(&wc))
+        return 1;
 
-    g_first = MakeWindow(instance, "First", WS_OVERLAPPEDWINDOW | WS_VSCROLL, 40, 40, 300, 150, 301);
+    g_first =
+        MakeWindow(instance, "First", WS_OVERLAPPEDWINDOW | WS_VSCROLL, 40, 40, 300, 150, 301);
     SetScrollRange(g_first, SB_VERT, 0, 100, FALSE);
     g_second = MakeWindow(instance, "Second", WS_OVERLAPPEDWINDOW, 200, 240, 200, 100, 302);
     ShowWindow(g_first, show);

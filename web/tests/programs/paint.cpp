@@ -2,11 +2,11 @@
 // beside dialogs. It paints with TextOut and DrawText, shows its icon in a static control,
 // shows the hourglass while it is "busy", chimes, works for a few seconds without waiting for
 // messages (showing its steps in a static text), and ends when its window is closed.
+#include "windows.h"
+
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
-
-#include "windows.h"
 
 #define ID_BUSY 101
 #define ID_READY 102
@@ -46,23 +46,28 @@ static void Work(HWND window)
 static LRESULT CALLBACK PaintProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_PAINT:
-        PaintTexts(window);
-        return 0;
-    case WM_COMMAND:
-        if (wParam == ID_BUSY) SetCursor(LoadCursor(NULL, IDC_WAIT));
-        else if (wParam == ID_READY) SetCursor(LoadCursor(NULL, IDC_ARROW));
-        else if (wParam == ID_CHIME) MessageBeep(MB_ICONASTERISK);
-        else if (wParam == ID_WORK) Work(window);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
+        case WM_PAINT:
+            PaintTexts(window);
+            return 0;
+        case WM_COMMAND:
+            if (wParam == ID_BUSY)
+                SetCursor(LoadCursor(NULL, IDC_WAIT));
+            else if (wParam == ID_READY)
+                SetCursor(LoadCursor(NULL, IDC_ARROW));
+            else if (wParam == ID_CHIME)
+                MessageBeep(MB_ICONASTERISK);
+            else if (wParam == ID_WORK)
+                Work(window);
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
     }
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
+WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine,
+                                 int show)
 {
     WNDCLASS wc;
     memset(&wc, 0, sizeof wc);
@@ -70,22 +75,23 @@ WINAPI_EXPORT int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR c
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(NULL, IDC_ARROW);
     wc.lpszClassName = "PaintTest";
-    if (!previous && !RegisterClass(&wc)) return 1;
+    if (!previous && !RegisterClass(&wc))
+        return 1;
 
-    HWND window = CreateWindow("PaintTest", "Painting", WS_OVERLAPPEDWINDOW, 60, 60, 300, 150, NULL, NULL,
-                               instance, NULL);
+    HWND window = CreateWindow("PaintTest", "Painting", WS_OVERLAPPEDWINDOW, 60, 60, 300, 150, NULL,
+                               NULL, instance, NULL);
     CreateWindow("BUTTON", "&Busy", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 80, 60, 24, window,
                  (HMENU)ID_BUSY, instance, NULL);
     CreateWindow("BUTTON", "&Ready", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 80, 80, 60, 24, window,
                  (HMENU)ID_READY, instance, NULL);
-    CreateWindow("STATIC", "PAINTICON", WS_CHILD | WS_VISIBLE | SS_ICON, 236, 4, 32, 32, window, (HMENU)104,
-                 instance, NULL);
+    CreateWindow("STATIC", "PAINTICON", WS_CHILD | WS_VISIBLE | SS_ICON, 236, 4, 32, 32, window,
+                 (HMENU)104, instance, NULL);
     CreateWindow("BUTTON", "&Chime", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 150, 80, 60, 24, window,
                  (HMENU)ID_CHIME, instance, NULL);
     CreateWindow("BUTTON", "&Work", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 220, 80, 60, 24, window,
                  (HMENU)ID_WORK, instance, NULL);
-    CreateWindow("STATIC", "Idle", WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 56, 200, 16, window, (HMENU)ID_STATUS,
-                 instance, NULL);
+    CreateWindow("STATIC", "Idle", WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 56, 200, 16, window,
+                 (HMENU)ID_STATUS, instance, NULL);
     ShowWindow(window, show);
     UpdateWindow(window);
 

@@ -1,9 +1,9 @@
 // TApplication: the application object — its main window and its message loop.
 #pragma once
 
-#include <string>
-
 #include "owl/dialog.h"
+
+#include <string>
 
 namespace owl {
 
@@ -12,7 +12,8 @@ constexpr int EM_INVALIDMAINWINDOW = -2;
 
 class TApplication {
 public:
-    TApplication(LPCSTR name, HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int cmdShow);
+    TApplication(LPCSTR name, HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine,
+                 int cmdShow);
     virtual ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;

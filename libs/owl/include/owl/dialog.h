@@ -1,9 +1,9 @@
 // TDialog: a window object for a dialog made from a named template.
 #pragma once
 
-#include <string>
-
 #include "owl/window_object.h"
+
+#include <string>
 
 namespace owl {
 

@@ -15,6 +15,9 @@ struct TMessage {
 using RTMessage = TMessage&;
 
 // The notification code of a WM_COMMAND from a control: the high word of the long parameter.
-inline WORD NotifyCode(const TMessage& msg) { return HIWORD(msg.LParam); }
+inline WORD NotifyCode(const TMessage& msg)
+{
+    return HIWORD(msg.LParam);
+}
 
 }  // namespace owl

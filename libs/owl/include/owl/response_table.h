@@ -9,10 +9,10 @@
 // code; the function decides what to do with the code.
 #pragma once
 
+#include "owl/message.h"
+
 #include <initializer_list>
 #include <vector>
-
-#include "owl/message.h"
 
 namespace owl {
 
@@ -25,7 +25,8 @@ public:
     };
     TResponseTable(std::initializer_list<Entry> entries) : m_entries(entries) {}
 
-    bool Dispatch(T* object, int id, RTMessage msg) const {
+    bool Dispatch(T* object, int id, RTMessage msg) const
+    {
         for (const Entry& entry : m_entries) {
             if (entry.id == id) {
                 (object->*entry.response)(msg);
@@ -40,9 +41,10 @@ private:
 };
 
 // Declares a class's table and its dispatch, in the class body.
-#define DECLARE_RESPONSE_TABLE(Class)                                   \
-    static const owl::TResponseTable<Class> Responses;                  \
-    bool DispatchCommand(int id, owl::RTMessage msg) override {          \
+#define DECLARE_RESPONSE_TABLE(Class)                                               \
+    static const owl::TResponseTable<Class> Responses;                              \
+    bool DispatchCommand(int id, owl::RTMessage msg) override                       \
+    {                                                                               \
         return Responses.Dispatch(this, id, msg) || Base::DispatchCommand(id, msg); \
     }
 

@@ -2,9 +2,9 @@
 // parent, and the child control objects bound to controls of its window by identifier.
 #pragma once
 
-#include <vector>
-
 #include "owl/message.h"
+
+#include <vector>
 
 namespace owl {
 
