@@ -4,7 +4,9 @@ APT_PACKAGES=(cmake g++ make pkg-config libgtest-dev libmspack-dev mscompress at
               libmicrohttpd-dev nlohmann-json3-dev nettle-dev
               # An emulator's disk image as a drive goes through GNU mtools; the tests make
               # their images with mkfs.fat.
-              mtools dosfstools)
+              mtools dosfstools
+              # The house style of the C and C++ sources, which ./test checks.
+              clang-format)
 # The web display's browser tests and benchmark: Debian's Chromium (driven headless by
 # Playwright) and the free font the tests' pages fall back to. ./run leaves them out: it sets
 # VARNOCK_WITHOUT_BROWSER_TESTS, since a session needs only the browser you already have.
