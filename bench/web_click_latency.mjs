@@ -7,7 +7,7 @@
 // the browser's input handling as the measured click does (Chromium defers a page's other
 // work until it has drawn the frame after an input, and that shows in any round trip a click
 // starts), and started with no input at all. The ratio of the click's median to the first is
-// the figure to watch (target: at most 2); the ratio to the second is printed beside it.
+// the figure to watch (target: at most 1.25); the ratio to the second is printed beside it.
 //
 //   node bench/web_click_latency.mjs [CLICKS]      (after a build; WIN=path/to/win to choose)
 import { control, messageBox, openDesktop, startBrowser, startSession, windowNamed } from '../web/tests/support.mjs';
@@ -106,7 +106,7 @@ try {
   console.log(row('empty round trip started by a click (peer)', measured.clickPing));
   console.log(row('empty round trip started without input', measured.idlePing));
   const ratio = (peer) => (median(measured.shown) / median(peer)).toFixed(2);
-  console.log(`ratio click-to-shown / empty round trip started by a click: ${ratio(measured.clickPing)} (target: at most 2)`);
+  console.log(`ratio click-to-shown / empty round trip started by a click: ${ratio(measured.clickPing)} (target: at most 1.25)`);
   console.log(`ratio click-to-shown / empty round trip without input:      ${ratio(measured.idlePing)}`);
 } finally {
   await browser.close();
