@@ -1,77 +1,40 @@
 #include "display/text_encoding.h"
 
+#include "code_page_1252.h"
+
 #include <array>
 #include <cstdio>
 
 namespace plat {
 
 namespace {
-// Code points of the bytes 0x80 to 0x9F; 0 where code page 1252 leaves the byte undefined.
-constexpr std::array<char32_t, 32> kHighControls = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
+// The programs may hold any byte: the five that code page 1252 leaves undefined stand for the
+// C1 control characters of the same numbers, both ways, so that no text is lost at the edge.
 char32_t AnsiToCodePoint(unsigned char byte)
 {
-    if (byte >= 0x80 && byte < 0xA0) {
-        char32_t cp = kHighControls[byte - 0x80];
-        return cp ? cp : byte;  // undefined bytes map to the C1 control of the same number
-    }
-    return byte;
-}
-
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    return cp1252::CharacterOf(byte).value_or(byte);
 }
 
 std::optional<char> CodePointToAnsi(char32_t cp)
 {
-    if (cp < 0x80 || (cp >= 0xA0 && cp < 0x100))
+    if (const auto byte = cp1252::ByteOf(cp))
+        return static_cast<char>(*byte);
+    if (cp >= 0x80 && cp < 0xA0 && !cp1252::CharacterOf(static_cast<unsigned char>(cp)))
         return static_cast<char>(cp);
-    for (std::size_t i = 0; i < kHighControls.size(); ++i)
-        if (kHighControls[i] == cp || (kHighControls[i] == 0 && cp == 0x80 + i))
-            return static_cast<char>(0x80 + i);
     return std::nullopt;
 }
 
-// Decodes one UTF-8 sequence; false when malformed.
+using cp1252::AppendUtf8;
+
+// Decodes one UTF-8 sequence and removes it from `in`; false when malformed.
 bool NextCodePoint(std::string_view& in, char32_t& cp)
 {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(in[i]); };
-    unsigned char lead = byte(0);
-    std::size_t length = lead < 0x80         ? 1
-                         : (lead >> 5) == 6  ? 2
-                         : (lead >> 4) == 14 ? 3
-                         : (lead >> 3) == 30 ? 4
-                                             : 0;
-    if (length == 0 || in.size() < length)
+    std::size_t pos = 0;
+    const auto decoded = cp1252::DecodeUtf8(in, pos);
+    if (!decoded)
         return false;
-    cp = length == 1   ? lead
-         : length == 2 ? (lead & 0x1F)
-         : length == 3 ? (lead & 0x0F)
-                       : (lead & 0x07);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
-            return false;
-        cp = (cp << 6) | (byte(i) & 0x3F);
-    }
-    in.remove_prefix(length);
+    cp = *decoded;
+    in.remove_prefix(pos);
     return true;
 }
 }  // namespace
