@@ -1,5 +1,7 @@
 #include "dos/dos_name.h"
 
+#include "upper_case.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -30,7 +32,7 @@ bool IsWildcard(char c)
 
 char Upper(char c)
 {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text::UpperAscii(c);
 }
 
 std::string UpperCopy(std::string_view text)

@@ -1,5 +1,7 @@
 #include "dos/dos_path.h"
 
+#include "upper_case.h"
+
 #include <cctype>
 
 namespace dos {
@@ -96,7 +98,7 @@ std::optional<DosPath> ParseDosPath(const Machine& machine, const TaskContext& c
             Fail(error, PathError::InvalidName);
             return std::nullopt;
         }
-        result.drive = std::toupper(letter) - 'A';
+        result.drive = text::UpperAscii(letter) - 'A';
         rest.remove_prefix(2);
     } else {
         result.drive = context.currentDrive - 1;

@@ -1,6 +1,7 @@
 #include "dos/fault_injection.h"
 
 #include "dos/host_path.h"
+#include "upper_case.h"
 
 #include <unistd.h>
 
@@ -42,7 +43,7 @@ std::string Upper(std::string_view text)
 {
     std::string result(text);
     for (char& c : result)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = text::UpperAscii(c);
     return result;
 }
 

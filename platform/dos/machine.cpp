@@ -1,6 +1,7 @@
 #include "dos/machine.h"
 
 #include "dos/drive_boundary.h"
+#include "upper_case.h"
 
 #include <fcntl.h>
 
@@ -27,7 +28,7 @@ std::string Upper(std::string_view text)
 {
     std::string result(text);
     for (char& c : result)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = text::UpperAscii(c);
     return result;
 }
 
@@ -158,7 +159,7 @@ std::optional<Machine> Machine::Open(const std::filesystem::path& dir, std::stri
 
 std::optional<std::filesystem::path> Machine::DriveRoot(char letter) const
 {
-    const int index = std::toupper(static_cast<unsigned char>(letter)) - 'A';
+    const int index = text::UpperAscii(letter) - 'A';
     if (index < 0 || index >= 26)
         return std::nullopt;
     return m_drives[static_cast<std::size_t>(index)];
@@ -174,7 +175,7 @@ int Machine::MappedDriveCount() const
 
 void Machine::MapDrive(char letter, std::optional<std::filesystem::path> root)
 {
-    const int index = std::toupper(static_cast<unsigned char>(letter)) - 'A';
+    const int index = text::UpperAscii(letter) - 'A';
     if (index >= 0 && index < 26)
         m_drives[static_cast<std::size_t>(index)] = std::move(root);
 }

@@ -2,6 +2,7 @@
 #include "dos/host_path.h"
 #include "kernel/module.h"
 #include "shellapi.h"
+#include "upper_case.h"
 #include "user/cursor_icon.h"
 
 #include <cctype>
@@ -21,7 +22,7 @@ HICON ExtractIcon(HINSTANCE, LPCSTR file, UINT index)
         return nullptr;
     std::string dosPath = *full;
     for (auto& c : dosPath)
-        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        c = text::UpperAscii(c);
     // The module is loaded for its resources only, and let go again: its icon is copied.
     LoadResult loaded = LoadInstance(*host, dosPath);
     if (!loaded.instance)

@@ -2,6 +2,7 @@
 
 #include "dos/drive_boundary.h"
 #include "kernel/module_manifest.h"
+#include "upper_case.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -139,7 +140,7 @@ LoadResult LoadInstance(const std::filesystem::path& hostPath, const std::string
     auto slash = dosPath.find_last_of("\\:");
     instance->moduleName = slash == std::string::npos ? dosPath : dosPath.substr(slash + 1);
     for (auto& c : instance->moduleName)
-        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        c = text::UpperAscii(c);
 
     auto copyPath = g_copyFolder / ("module-" + std::to_string(g_nextCopy++) + ".so");
     if (!WriteCopy(copyPath, *bytes))

@@ -10,6 +10,7 @@
 #include "kernel/module.h"
 #include "kernel/scheduler.h"
 #include "kernel/session.h"
+#include "upper_case.h"
 #include "user/messages_internal.h"
 #include "user/window.h"
 #include "user/window_class.h"
@@ -46,7 +47,7 @@ void Unload(std::map<HINSTANCE, std::shared_ptr<Instance>>::iterator library)
 std::string Upper(std::string text)
 {
     for (auto& c : text)
-        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        c = text::UpperAscii(c);
     return text;
 }
 

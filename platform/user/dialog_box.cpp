@@ -3,6 +3,7 @@
 #include "kernel/module.h"
 #include "kernel/scheduler.h"
 #include "kernel/session.h"
+#include "upper_case.h"
 #include "user/dialog_internal.h"
 #include "user/dialog_units.h"
 #include "user/messages_internal.h"
@@ -49,7 +50,7 @@ std::string TranscriptNameOf(const res::DialogTemplate& dlg)
 {
     std::string upper = dlg.name;
     for (auto& c : upper)
-        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        c = text::UpperAscii(c);
     return upper;
 }
 

@@ -1,5 +1,6 @@
 // The default behaviour of dialogs: the dialog class, keyboard navigation, the default button.
 #include "kernel/session.h"
+#include "upper_case.h"
 #include "user/dialog_internal.h"
 #include "user/messages_internal.h"
 #include "user/window.h"
@@ -43,7 +44,7 @@ char MnemonicOf(const std::string& text)
             ++i;
             continue;
         }
-        return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+        return text::UpperAscii(text[i + 1]);
     }
     return 0;
 }
@@ -54,7 +55,7 @@ char MnemonicOf(const std::string& text)
 bool PressMnemonic(HWND dialog, HWND focusChild, char typed)
 {
     Window* window = FindWindowRecord(dialog);
-    const char wanted = static_cast<char>(std::toupper(static_cast<unsigned char>(typed)));
+    const char wanted = text::UpperAscii(typed);
     if (!window || wanted == 0)
         return false;
     std::vector<HWND> children = window->children;

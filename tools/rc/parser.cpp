@@ -2,6 +2,7 @@
 
 #include "lexer.h"
 #include "names.h"
+#include "upper_case.h"
 #include "win16/styles.h"
 
 #include <algorithm>
@@ -25,8 +26,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
+        if (text::UpperAscii(a[i]) != text::UpperAscii(b[i]))
             return false;
     return true;
 }
@@ -35,7 +35,7 @@ std::string Upper(std::string_view s)
 {
     std::string out(s);
     for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = text::UpperAscii(c);
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "dos/attributes.h"
 #include "dos/unique_fd.h"
+#include "upper_case.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -42,7 +43,7 @@ std::string DosForm(const std::string& relative)
 {
     std::string upper = relative;
     for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = text::UpperAscii(c);
     return upper;
 }
 

@@ -3,6 +3,7 @@
 #include "dos/directory_listing.h"
 #include "dos/fault_injection.h"
 #include "dos/outside/image_drive.h"
+#include "upper_case.h"
 
 #include <sys/stat.h>
 
@@ -33,7 +34,7 @@ std::mutex g_mutex;
 
 char Upper(char c)
 {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text::UpperAscii(c);
 }
 
 bool Gate(FileOperation operation, const std::string& dosPath)
