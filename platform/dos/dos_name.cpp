@@ -30,19 +30,6 @@ bool IsWildcard(char c)
     return c == '*' || c == '?';
 }
 
-char Upper(char c)
-{
-    return text::UpperAscii(c);
-}
-
-std::string UpperCopy(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result)
-        c = Upper(c);
-    return result;
-}
-
 bool IsValidPart(std::string_view part, Wildcards wildcards)
 {
     for (char c : part) {
@@ -76,7 +63,7 @@ std::array<char, 11> SpreadName(std::string_view name)
                     spread[offset + j] = '?';
                 return;
             }
-            spread[offset + i] = Upper(part[i]);
+            spread[offset + i] = text::UpperAscii(part[i]);
         }
     };
     fill(base, 0, kNameLength);
@@ -102,7 +89,7 @@ std::optional<std::string> CanonicalShortName(std::string_view component, Wildca
         return std::nullopt;
     if (!IsValidPart(base, wildcards) || !IsValidPart(extension, wildcards))
         return std::nullopt;
-    return UpperCopy(component);
+    return text::UpperAscii(component);
 }
 
 bool IsShortHostName(std::string_view hostName)
@@ -138,7 +125,7 @@ AliasParts SplitForAlias(std::string_view hostName)
                 break;
             if (c == ' ' || c == '.')
                 continue;
-            cleaned += IsNameCharacter(c) ? Upper(c) : '_';
+            cleaned += IsNameCharacter(c) ? text::UpperAscii(c) : '_';
         }
         return cleaned;
     };

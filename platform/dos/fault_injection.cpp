@@ -39,21 +39,13 @@ std::atomic<int> g_diskOperations{0};
 std::atomic<CrashHook> g_crashHook{nullptr};
 std::atomic<WriteGate> g_writeGate{nullptr};
 
-std::string Upper(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result)
-        c = text::UpperAscii(c);
-    return result;
-}
-
 // Paths compare by their full form; one that cannot be resolved (no machine yet, say)
 // compares as written.
 std::string Comparable(const std::string& dosPath)
 {
     if (auto full = FullDosPath(dosPath))
         return *full;
-    return Upper(dosPath);
+    return text::UpperAscii(dosPath);
 }
 
 std::string_view Trim(std::string_view text)

@@ -24,14 +24,6 @@ std::string_view Trim(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
-std::string Upper(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result)
-        c = text::UpperAscii(c);
-    return result;
-}
-
 bool Fail(std::string* error, std::string reason)
 {
     if (error)
@@ -42,7 +34,7 @@ bool Fail(std::string* error, std::string reason)
 // "C:\WINDOWS\" and "c:\windows" both give "C:\WINDOWS"; a root keeps its backslash.
 std::string NormalizeWindowsDirectory(std::string_view text)
 {
-    std::string directory = Upper(text);
+    std::string directory = text::UpperAscii(text);
     while (directory.size() > 3 && directory.back() == '\\')
         directory.pop_back();
     return directory;
@@ -98,7 +90,7 @@ std::optional<Machine> Machine::Open(const std::filesystem::path& dir, std::stri
             continue;
         if (text.front() == '[') {
             const auto close = text.find(']');
-            section = Upper(Trim(text.substr(
+            section = text::UpperAscii(Trim(text.substr(
                 1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
             continue;
         }
@@ -107,7 +99,7 @@ std::optional<Machine> Machine::Open(const std::filesystem::path& dir, std::stri
             Fail(error, where() + "expected KEY=VALUE");
             return std::nullopt;
         }
-        const auto key = Upper(Trim(text.substr(0, equals)));
+        const auto key = text::UpperAscii(Trim(text.substr(0, equals)));
         const auto value = Trim(text.substr(equals + 1));
         if (section == "DRIVES") {
             if (key.size() != 1 || key[0] < 'A' || key[0] > 'Z') {

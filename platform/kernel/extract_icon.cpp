@@ -20,9 +20,7 @@ HICON ExtractIcon(HINSTANCE, LPCSTR file, UINT index)
     std::error_code error;
     if (!host || !std::filesystem::is_regular_file(*host, error))
         return nullptr;
-    std::string dosPath = *full;
-    for (auto& c : dosPath)
-        c = text::UpperAscii(c);
+    const std::string dosPath = text::UpperAscii(*full);
     // The module is loaded for its resources only, and let go again: its icon is copied.
     LoadResult loaded = LoadInstance(*host, dosPath);
     if (!loaded.instance)

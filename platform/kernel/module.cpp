@@ -138,9 +138,8 @@ LoadResult LoadInstance(const std::filesystem::path& hostPath, const std::string
     auto instance = std::make_shared<Instance>();
     instance->dosPath = dosPath;
     auto slash = dosPath.find_last_of("\\:");
-    instance->moduleName = slash == std::string::npos ? dosPath : dosPath.substr(slash + 1);
-    for (auto& c : instance->moduleName)
-        c = text::UpperAscii(c);
+    instance->moduleName =
+        text::UpperAscii(slash == std::string::npos ? dosPath : dosPath.substr(slash + 1));
 
     auto copyPath = g_copyFolder / ("module-" + std::to_string(g_nextCopy++) + ".so");
     if (!WriteCopy(copyPath, *bytes))

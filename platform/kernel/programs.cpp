@@ -44,13 +44,6 @@ void Unload(std::map<HINSTANCE, std::shared_ptr<Instance>>::iterator library)
     g_libraries.erase(library);
 }
 
-std::string Upper(std::string text)
-{
-    for (auto& c : text)
-        c = text::UpperAscii(c);
-    return text;
-}
-
 std::string WindowsDirectoryPath()
 {
     const dos::Machine* machine = dos::CurrentMachine();
@@ -105,7 +98,7 @@ std::optional<Found> SearchModule(std::string name, const char* defaultExtension
             continue;
         if (auto host = dos::ResolveExisting(*full);
             host && std::filesystem::is_regular_file(*host))
-            return Found{Upper(*full), *host};
+            return Found{text::UpperAscii(*full), *host};
     }
     return std::nullopt;
 }
@@ -360,7 +353,7 @@ std::string LocateHelpFile(const std::string& name)
             continue;
         if (auto host = dos::ResolveExisting(*full);
             host && std::filesystem::is_regular_file(*host))
-            return Upper(*full);
+            return text::UpperAscii(*full);
     }
     return "";
 }

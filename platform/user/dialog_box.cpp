@@ -48,10 +48,7 @@ const res::DialogTemplate* FindTemplate(HINSTANCE instance, LPCSTR name)
 // Transcripts name a dialog by its template's name in upper case.
 std::string TranscriptNameOf(const res::DialogTemplate& dlg)
 {
-    std::string upper = dlg.name;
-    for (auto& c : upper)
-        c = text::UpperAscii(c);
-    return upper;
+    return text::UpperAscii(dlg.name);
 }
 
 // The screen position of a window's client area.

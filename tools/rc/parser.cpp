@@ -31,14 +31,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
     return true;
 }
 
-std::string Upper(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = text::UpperAscii(c);
-    return out;
-}
-
 std::optional<std::string> ReadFile(const std::filesystem::path& path)
 {
     std::error_code error;
@@ -76,7 +68,7 @@ std::string DirectiveLinesOnly(std::string_view text)
 
 bool IsHeaderFile(const std::filesystem::path& path)
 {
-    const std::string ext = Upper(path.extension().string());
+    const std::string ext = text::UpperAscii(path.extension().string());
     return ext == ".H" || ext == ".HPP" || ext == ".C";
 }
 
@@ -365,7 +357,7 @@ void Parser::CheckUnique(std::map<std::string, int>& seen, const Token& name, st
 {
     // Programs find resources by name without regard to case, so names that differ only in
     // case would hide one another.
-    const auto [it, inserted] = seen.emplace(Upper(name.text), name.line);
+    const auto [it, inserted] = seen.emplace(text::UpperAscii(name.text), name.line);
     if (!inserted)
         Fail(name, std::string(kind) + " '" + name.text + "' is already defined on line " +
                        std::to_string(it->second));
@@ -451,7 +443,7 @@ void Parser::ParseControl(Dialog& dialog)
     if (keyword.kind != TokenKind::Identifier)
         Fail(keyword, "expected a control statement, found " + Describe(keyword));
     Control c;
-    const std::string statement = Upper(keyword.text);
+    const std::string statement = text::UpperAscii(keyword.text);
 
     if (statement == "CONTROL") {
         c.text = ParseString("CONTROL");

@@ -41,10 +41,7 @@ bool Mentions(const std::string& text, std::string_view what)
 // The DOS form of a relative path: the names that the image gets are upper case, as DOS makes them.
 std::string DosForm(const std::string& relative)
 {
-    std::string upper = relative;
-    for (char& c : upper)
-        c = text::UpperAscii(c);
-    return upper;
+    return text::UpperAscii(relative);
 }
 
 // mtools found no FAT where it looked (or could not run at all).

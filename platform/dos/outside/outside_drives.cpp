@@ -32,16 +32,11 @@ bool g_ownDriveMoved = false;
 std::optional<std::string> g_ownWindowsDirectory;
 std::mutex g_mutex;
 
-char Upper(char c)
-{
-    return text::UpperAscii(c);
-}
-
 bool Gate(FileOperation operation, const std::string& dosPath)
 {
     if (operation == FileOperation::OpenRead || dosPath.size() < 2 || dosPath[1] != ':')
         return false;
-    const char letter = Upper(dosPath[0]);
+    const char letter = text::UpperAscii(dosPath[0]);
     std::lock_guard lock(g_mutex);
     for (auto& drive : g_attached)
         if (drive.letter == letter && drive.image)
@@ -82,7 +77,7 @@ std::optional<DriveChoice> ParseDriveChoice(std::string_view text, std::string* 
     if (text.size() < 3 || text[1] != '=' || !std::isalpha(static_cast<unsigned char>(text[0])))
         return fail("--drive is LETTER=FOLDER or LETTER=image:FILE[@N], not " + std::string(text));
     DriveChoice choice;
-    choice.letter = Upper(text[0]);
+    choice.letter = text::UpperAscii(text[0]);
     std::string_view value = text.substr(2);
     constexpr std::string_view prefix = "image:";
     if (value.starts_with(prefix)) {
@@ -162,7 +157,7 @@ std::string AttachOutsideDrives(Machine& machine, const std::vector<DriveChoice>
         machine.SetWindowsDirectory(given);
     }
     const std::string& directory = machine.WindowsDirectory();
-    const char windowsDrive = Upper(directory[0]);
+    const char windowsDrive = text::UpperAscii(directory[0]);
     for (const auto& drive : g_attached) {
         if (drive.letter != windowsDrive || FindFolder(machine, directory))
             continue;
@@ -170,7 +165,7 @@ std::string AttachOutsideDrives(Machine& machine, const std::vector<DriveChoice>
                ") holds no Windows directory: " + directory +
                " was looked for (name another with --windows, such as --windows C:\\WIN31)";
     }
-    if (g_ownDriveMoved && Upper(machineWindows[0]) == 'C' && IsAttached(windowsDrive))
+    if (g_ownDriveMoved && text::UpperAscii(machineWindows[0]) == 'C' && IsAttached(windowsDrive))
         g_ownWindowsDirectory = kOwnDriveLetter + machineWindows.substr(1);
     SetWriteGate(Gate);
     return {};
@@ -212,7 +207,7 @@ bool IsOutsideDrive(char letter)
 bool IsAttached(char letter)
 {
     for (const auto& drive : g_attached)
-        if (drive.letter == Upper(letter))
+        if (drive.letter == text::UpperAscii(letter))
             return true;
     return false;
 }
