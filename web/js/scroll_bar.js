@@ -237,6 +237,8 @@ export class ControlBars {
         this.view.desktop.send({ action: 'scroll', window: this.view.handle, bar: vertical ? 'vert' : 'horz', code, position }),
       );
     if (bar.el.parentElement !== container) container.append(bar.el);
+    // Which control the bar belongs to, for whoever looks at the page.
+    bar.el.dataset.control = this.view.data?.id ?? '';
     return bar;
   }
 
