@@ -79,8 +79,8 @@ describe('an edit control and list boxes scrolled by the platform', () => {
     await field.click();
     await page.keyboard.press('Control+Home');
     await views('edit line 0 (0 of 0-26) column 0 of 0-25; list top 0 (0 of 0-16); small 0-0');
-    // Typing goes on as before.
-    await field.click();
+    // Typing goes on as before (the field takes the keyboard back as a Tab would).
+    await field.evaluate((el) => el.focus());
     await page.keyboard.press('Control+End');
     await page.keyboard.type('!');
     await becomes(() => field.evaluate((el) => el.value.endsWith('line 30!')), true);
