@@ -337,6 +337,14 @@ void ActivateWindow(HWND hwnd, WORD how)
     ScreenChanged();
     if (previous)
         DeliverActivation(previous, WA_INACTIVE, hwnd, task);
+    // A task that takes the activation from another one's window lets that task hear of it
+    // first, as Windows' send to another task runs it there and then.
+    Task* current = CurrentTask();
+    if (previous && previousTask && current && previousTask != current && task == current) {
+        TheScheduler().Yield(current);
+        if (g_active != hwnd || !Usable(FindWindowRecord(hwnd)))
+            return;
+    }
     DeliverActivation(hwnd, how, previous, previousTask);
 }
 
