@@ -218,6 +218,13 @@ export class ControlBars {
     this.reporting++;
     this.view.desktop.send({ action: 'view', window: this.view.handle, line, column }).finally(() => {
       this.reporting--;
+      // Snapshots that came meanwhile were left alone: the newest one's view holds now (the
+      // control may have put the view elsewhere than the page told it, at the end of its text).
+      const view = this.data?.view;
+      if (this.reporting === 0 && view && (view[0] !== this.known[0] || view[1] !== this.known[1])) {
+        this.known = view;
+        this.apply();
+      }
     });
   }
 
