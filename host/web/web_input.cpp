@@ -195,8 +195,23 @@ bool Perform(const std::string& action, plat::Window* window, const json& input)
         if (bar == input.end() || !bar->is_string() || (*bar != "vert" && *bar != "horz"))
             throw Malformed{"bar is vert or horz"};
         int code = Integer(input, "code", SB_LINEUP, SB_BOTTOM);
-        int position = input.contains("position") ? Integer(input, "position", -32768, 32767) : 0;
-        return window && plat::input::Scroll(window->handle, *bar == "vert", code, position);
+        // A control's thumb may count beyond 16 bits (the lines of a long text).
+        int position = input.contains("position")
+                           ? Integer(input, "position", -32768, std::numeric_limits<int>::max())
+                           : 0;
+        int count = input.contains("count") ? Integer(input, "count", 1, 100) : 1;
+        return window && plat::input::Scroll(window->handle, *bar == "vert", code, position, count);
+    }
+    if (action == "wheel") {
+        int lines = Integer(input, "lines", -100, 100);
+        return window && plat::input::Wheel(window->handle, lines);
+    }
+    if (action == "view") {
+        int line = Integer(input, "line", 0, std::numeric_limits<int>::max());
+        int column = input.contains("column")
+                         ? Integer(input, "column", 0, std::numeric_limits<int>::max())
+                         : 0;
+        return window && plat::input::ShowsFrom(window->handle, line, column);
     }
     if (action == "char") {
         auto text = input.find("char");

@@ -23,6 +23,9 @@ struct InputOutcome {
 //   {"action": "select", "window": 46, "index": 3, "double": true}
 //   {"action": "key", "window": 40, "key": "shift+tab"}     (enter, escape, tab, shift+tab, space)
 //   {"action": "close", "window": 40}   {"action": "activate", "window": 40}
+//   {"action": "scroll", "window": 44, "bar": "vert", "code": 4, "position": 120, "count": 1}
+//   {"action": "wheel", "window": 44, "lines": 3}          (the wheel over an edit or a list)
+//   {"action": "view", "window": 44, "line": 12, "column": 0}  (the page scrolled the field)
 InputOutcome ApplyInput(const nlohmann::json& input);
 
 // UTF-8 to the programs' code page; a character that code page 1252 lacks becomes "?", as

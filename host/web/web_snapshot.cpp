@@ -133,11 +133,18 @@ void PutBar(JsonText& out, std::string_view name, const plat::ScrollBarState& ba
 }
 
 // The range and thumb of the scroll bars that a window shows: "vbar" and "hbar" as
-// [min, max, pos]. Edit controls and list boxes scroll in the page, which draws their bars.
+// [min, max, pos]. A multiline edit control and a list box also say where their view starts,
+// bars or not: "view" as [first line or entry, first column].
 void PutScrollBars(JsonText& out, const plat::Window& window)
 {
-    if (window.className == "EDIT" || window.className == "LISTBOX")
-        return;
+    if ((window.className == "EDIT" && (window.style & ES_MULTILINE)) ||
+        window.className == "LISTBOX") {
+        out.Key("view");
+        out.BeginArray();
+        out.Number(window.vertical.pos);
+        out.Number(window.horizontal.pos);
+        out.EndArray();
+    }
     if (plat::VerticalBarWidth(window))
         PutBar(out, "vbar", window.vertical);
     if (plat::HorizontalBarHeight(window))

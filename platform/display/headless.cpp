@@ -236,11 +236,14 @@ void Perform(const ScriptCommand& command, std::ostream& out, std::unique_lock<s
             return;
         }
         case ScriptVerb::Scroll: {
-            Window& active = ActiveWindow();
+            Window& active = command.scrollsControl
+                                 ? ControlOf(command.id, {"EDIT", "LISTBOX"}, "edit field or list")
+                                 : ActiveWindow();
             if (!input::Scroll(active.handle, command.word == "vert", command.code, command.x))
-                throw CommandError{"the active window has no " +
-                                   std::string(command.word == "vert" ? "vertical" : "horizontal") +
-                                   " scroll bar"};
+                throw CommandError{
+                    std::string(command.scrollsControl ? "the control" : "the active window") +
+                    " has no " + std::string(command.word == "vert" ? "vertical" : "horizontal") +
+                    " scroll bar"};
             return;
         }
         case ScriptVerb::Activate: {

@@ -198,7 +198,16 @@ ParsedLine ParseScriptLine(const std::string& lineIn)
             return {command, {}};
         }
         case ScriptVerb::Scroll: {
-            std::string_view bar = NextWord(rest), code = NextWord(rest);
+            // "scroll ID vert ..." scrolls control ID of the active window by its bar.
+            std::string_view bar = NextWord(rest), control;
+            if (bar != "vert" && bar != "horz") {
+                control = bar;
+                if (!ParseId(control, command.id))
+                    return fail("scroll needs vert or horz");
+                command.scrollsControl = true;
+                bar = NextWord(rest);
+            }
+            std::string_view code = NextWord(rest);
             if (bar != "vert" && bar != "horz")
                 return fail("scroll needs vert or horz");
             auto found = kScrollCodes.find(code);
@@ -206,7 +215,8 @@ ParsedLine ParseScriptLine(const std::string& lineIn)
                 return fail("scroll is lineup, linedown, pageup, pagedown, top, bottom or thumb N");
             command.word = std::string(bar);
             command.code = found->second;
-            command.echo = "scroll " + std::string(bar) + " " + std::string(code);
+            command.echo = "scroll " + (control.empty() ? "" : std::string(control) + " ") +
+                           std::string(bar) + " " + std::string(code);
             if (code == "thumb") {
                 std::string_view position = NextWord(rest);
                 if (!ParseNumber(position, command.x))

@@ -40,6 +40,7 @@ struct ScriptCommand {
     int x = 0, y = 0;                   // move X Y, size W H, scroll ... thumb N (in x)
     std::string word;                   // scroll: vert or horz
     int code = 0;                       // scroll: the SB_ code
+    bool scrollsControl = false;        // scroll ID ...: control `id`, not the window's own bar
 };
 
 struct ParsedLine {

@@ -6,6 +6,9 @@
 #include "user/window.h"
 #include "user/window_manager.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace plat::input {
 
 namespace {
@@ -170,25 +173,59 @@ bool SystemCommand(HWND topLevel, UINT command, const RECT* tracked)
     return PostMessage(topLevel, WM_SYSCOMMAND, command, 0);
 }
 
-bool Scroll(HWND hwnd, bool vertical, int code, int position)
+bool Scroll(HWND hwnd, bool vertical, int code, int position, int count)
 {
     Window* window = FindWindowRecord(hwnd);
     if (!window || !TakesInput(hwnd))
         return false;
-    if (!(window->style & (vertical ? WS_VSCROLL : WS_HSCROLL)))
+    if (!(window->style & (vertical ? WS_VSCROLL : WS_HSCROLL)) ||
+        (vertical ? window->vertical : window->horizontal).hidden)
         return false;
-    if (code < SB_LINEUP || code > SB_BOTTOM || code == SB_THUMBTRACK)
+    if (code < SB_LINEUP || code > SB_BOTTOM || code == SB_THUMBTRACK || count < 1)
         return false;
     HWND top = TopLevelOf(hwnd);
     if (top != ActiveWindow())
         Activate(top);
     const UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;
-    const LPARAM at = MAKELPARAM(static_cast<WORD>(position), 0);
+    // The low word is the position as Windows gives it; the whole of it follows for a control
+    // whose content is longer than 16 bits can count.
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(position), 0) |
+                      (position > 0 ? static_cast<LPARAM>(position) << 32 : 0);
     if (code == SB_THUMBPOSITION && !PostMessage(hwnd, message, SB_THUMBTRACK, at))
         return false;
-    return PostMessage(hwnd, message, static_cast<WPARAM>(code),
-                       code == SB_THUMBPOSITION ? at : 0) &&
-           PostMessage(hwnd, message, SB_ENDSCROLL, 0);
+    for (int i = 0; i < count; ++i)
+        if (!PostMessage(hwnd, message, static_cast<WPARAM>(code),
+                         code == SB_THUMBPOSITION ? at : 0))
+            return false;
+    return PostMessage(hwnd, message, SB_ENDSCROLL, 0);
+}
+
+namespace {
+bool ScrollsItsView(const Window& window)
+{
+    return (window.className == "EDIT" && (window.style & ES_MULTILINE)) ||
+           window.className == "LISTBOX";
+}
+}  // namespace
+
+bool Wheel(HWND control, int lines)
+{
+    Window* window = FindWindowRecord(control);
+    if (!window || !ScrollsItsView(*window) || !TakesInput(control) || lines == 0)
+        return false;
+    const WPARAM code = lines > 0 ? SB_LINEDOWN : SB_LINEUP;
+    for (int i = 0; i < std::min(std::abs(lines), 100); ++i)
+        if (!PostMessage(control, WM_VSCROLL, code, 0))
+            return false;
+    return PostMessage(control, WM_VSCROLL, SB_ENDSCROLL, 0);
+}
+
+bool ShowsFrom(HWND control, int line, int column)
+{
+    Window* window = FindWindowRecord(control);
+    if (!window || !ScrollsItsView(*window) || !window->visible || line < 0 || column < 0)
+        return false;
+    return PostMessage(control, WM_PLAT_VIEW, static_cast<WPARAM>(line), column);
 }
 
 bool Character(HWND topLevel, char character, bool alt)

@@ -46,7 +46,15 @@ bool SystemCommand(HWND topLevel, UINT command, const RECT* tracked = nullptr);
 bool SystemCommandAllowed(HWND topLevel, UINT command);
 // A click on a scroll bar of a window: WM_VSCROLL (or WM_HSCROLL) with the code (the thumb's
 // new position with SB_THUMBPOSITION, after an SB_THUMBTRACK to it), then SB_ENDSCROLL.
-bool Scroll(HWND hwnd, bool vertical, int code, int position);
+// `count` repeats the code, as a held arrow does.
+bool Scroll(HWND hwnd, bool vertical, int code, int position, int count = 1);
+// The mouse wheel over a multiline edit control or a list box, `lines` steps down (up when
+// negative). Windows 3.1 had no wheel: the control gets what its scroll bar's arrows would
+// send, WM_VSCROLL SB_LINEDOWN (SB_LINEUP) a step, then SB_ENDSCROLL.
+bool Wheel(HWND control, int lines);
+// Where the display's own scrolling of an edit field or a list (the caret went past its edge)
+// put the view: the first line (entry) and column that show.
+bool ShowsFrom(HWND control, int line, int column);
 // A character typed where no field takes it (a letter on a message box's button), or with Alt
 // held (`alt`): WM_CHAR or WM_SYSCHAR to the focus window of a top-level window.
 bool Character(HWND topLevel, char character, bool alt);

@@ -3,6 +3,7 @@
 
 #include "windows.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,17 @@ constexpr UINT WM_PLAT_NCMOUSE = 0x0394;
 // Where a click into an edit put the caret (or the selection that a drag made): wParam the
 // start, lParam the end, offsets into the text.
 constexpr UINT WM_PLAT_CARET = 0x0395;
+// Where a display's own scrolling (the caret moved past the edge of an edit field) put the view
+// of an edit control or a list box: wParam the first line (entry) that shows, lParam the first
+// column.
+constexpr UINT WM_PLAT_VIEW = 0x0396;
+// The whole thumb position of WM_VSCROLL and WM_HSCROLL, beyond the 16 bits of LOWORD(lParam),
+// for the controls whose content is longer: lParam's bits from 32 on.
+inline int ThumbOf(LPARAM lParam)
+{
+    const int whole = static_cast<int>(static_cast<uint64_t>(lParam) >> 32);
+    return whole > 0 ? whole : static_cast<int>(LOWORD(lParam));
+}
 static_assert(sizeof(WPARAM) >= 8, "WM_PLAT_TYPELINES packs two 32-bit numbers into wParam");
 
 // Sends a message without the transcript noticing: the platform's own traffic.

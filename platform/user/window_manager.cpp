@@ -6,8 +6,10 @@
 // SC_SIZE puts it where the outline was (after WM_GETMINMAXINFO), with WM_MOVE and WM_SIZE.
 #include "user/window_manager.h"
 
+#include "kernel/module.h"
 #include "kernel/scheduler.h"
 #include "kernel/session.h"
+#include "kernel/task.h"
 #include "user/dialog_units.h"
 #include "user/menu.h"
 #include "user/messages_internal.h"
@@ -35,22 +37,71 @@ bool Usable(const Window* window)
     return window && !window->destroying && !window->IsChild();
 }
 
-// Sends a message to a window when the calling task owns it (or no task does); posts the
-// activation otherwise, so that its program sees it on its own thread.
-void DeliverActivation(HWND hwnd, WORD state, HWND other)
+// WM_PLAT_ACTIVATION's wParam carries this beside the WM_ACTIVATE state when the activation
+// passes from one task to another: the window's task gets WM_ACTIVATEAPP too.
+constexpr WPARAM kAppChanges = 0x10000;
+
+HTASK TaskHandle(Task* task)
+{
+    return task && task->instance ? task->instance->handle : nullptr;
+}
+
+// WM_ACTIVATEAPP to every top-level window of a task: `active` whether the task's windows gain
+// the activation, `other` the task that loses (or gains) it.
+void SendActivateApp(Task* task, bool active, HTASK other)
+{
+    std::vector<HWND> order = Windows().ZOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Window* window = FindWindowRecord(*it);
+        if (Usable(window) && window->task == task)
+            SendInternal(*it, WM_ACTIVATEAPP, active ? TRUE : FALSE,
+                         reinterpret_cast<LPARAM>(other));
+    }
+}
+
+// What Windows sends a window that loses or gains the activation, on the window's own task. A
+// window that loses it gets WM_NCACTIVATE, WM_ACTIVATE, then (when the activation leaves its
+// task) its task's windows WM_ACTIVATEAPP; the task that gains it hears WM_ACTIVATEAPP first,
+// then its window WM_NCACTIVATE and WM_ACTIVATE.
+void ActivationOnOwnTask(HWND hwnd, WORD state, HWND other, bool appChanges, HTASK otherTask)
 {
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return;
-    if (window->task && window->task != CurrentTask()) {
-        PostMessage(hwnd, WM_PLAT_ACTIVATION, state, reinterpret_cast<LPARAM>(other));
+    Task* task = window->task;
+    const bool active = state != WA_INACTIVE;
+    if (active && appChanges)
+        SendActivateApp(task, true, otherTask);
+    if ((window = FindWindowRecord(hwnd)) == nullptr)
         return;
-    }
-    SendInternal(hwnd, WM_NCACTIVATE, state != WA_INACTIVE, 0);
-    if (!FindWindowRecord(hwnd))
+    SendInternal(hwnd, WM_NCACTIVATE, active, 0);
+    if ((window = FindWindowRecord(hwnd)) == nullptr)
         return;
     SendInternal(hwnd, WM_ACTIVATE, state,
-                 MAKELPARAM(reinterpret_cast<uintptr_t>(other), window->minimized ? 1 : 0));
+                 MAKELPARAM(reinterpret_cast<uintptr_t>(FindWindowRecord(other) ? other : nullptr),
+                            window->minimized ? 1 : 0));
+    if (!active && appChanges)
+        SendActivateApp(task, false, otherTask);
+}
+
+// Sends the activation to a window when the calling task owns it (or no task does); posts it
+// otherwise, so that its program sees it on its own thread.
+void DeliverActivation(HWND hwnd, WORD state, HWND other, Task* otherTask)
+{
+    Window* window = FindWindowRecord(hwnd);
+    if (!window)
+        return;
+    const bool appChanges = window->task != otherTask;
+    if (window->task && window->task != CurrentTask()) {
+        // The other task goes in the high half: its windows may be gone when this is read.
+        PostMessage(
+            hwnd, WM_PLAT_ACTIVATION,
+            state | (appChanges ? kAppChanges : 0) |
+                (static_cast<WPARAM>(reinterpret_cast<uintptr_t>(TaskHandle(otherTask))) << 32),
+            reinterpret_cast<LPARAM>(other));
+        return;
+    }
+    ActivationOnOwnTask(hwnd, state, other, appChanges, TaskHandle(otherTask));
 }
 
 struct FrameSizes {
@@ -278,11 +329,23 @@ void ActivateWindow(HWND hwnd, WORD how)
     if (!Usable(window) || hwnd == ActiveWindow())
         return;
     HWND previous = ActiveWindow();
+    // The program that had the activation, even when its window is on its way out.
+    Window* before = FindWindowRecord(g_active);
+    Task* previousTask = before ? before->task : nullptr;
+    Task* task = window->task;
     g_active = hwnd;
     ScreenChanged();
     if (previous)
-        DeliverActivation(previous, WA_INACTIVE, hwnd);
-    DeliverActivation(hwnd, how, previous);
+        DeliverActivation(previous, WA_INACTIVE, hwnd, task);
+    // A task that takes the activation from another one's window lets that task hear of it
+    // first, as Windows' send to another task runs it there and then.
+    Task* current = CurrentTask();
+    if (previous && previousTask && current && previousTask != current && task == current) {
+        TheScheduler().Yield(current);
+        if (g_active != hwnd || !Usable(FindWindowRecord(hwnd)))
+            return;
+    }
+    DeliverActivation(hwnd, how, previous, previousTask);
 }
 
 void ActivateAnotherIfLost()
@@ -301,7 +364,7 @@ void ActivateAnotherIfLost()
     if (active && !active->visible) {
         // Nothing else to make active: no window is.
         if (g_active)
-            DeliverActivation(g_active, WA_INACTIVE, nullptr);
+            DeliverActivation(g_active, WA_INACTIVE, nullptr, nullptr);
         g_active = nullptr;
         ScreenChanged();
     }
@@ -391,9 +454,13 @@ void MinimizeWindow(HWND hwnd, bool activateAnother)
                          window->iconAt.y + kIconSize},
                     SIZE_MINIMIZED, true);
     if (activateAnother && hwnd == ActiveWindow()) {
-        g_active = nullptr;
-        DeliverActivation(hwnd, WA_INACTIVE, nullptr);
+        // The next window takes the activation from the icon; without one, no window has it.
         ActivateAnotherIfLost();
+        if (hwnd == ActiveWindow()) {
+            g_active = nullptr;
+            ScreenChanged();
+            DeliverActivation(hwnd, WA_INACTIVE, nullptr, nullptr);
+        }
     }
 }
 
@@ -531,16 +598,11 @@ bool DispatchWindowManagement(const MSG& msg)
                 return true;
             // Only what still holds: a window activated meanwhile is not told it was deactivated.
             bool active = msg.hwnd == ActiveWindow();
-            if (active != (msg.wParam != WA_INACTIVE))
+            if (active != (LOWORD(msg.wParam) != WA_INACTIVE))
                 return true;
-            HWND other = reinterpret_cast<HWND>(msg.lParam);
-            SendInternal(msg.hwnd, WM_NCACTIVATE, active, 0);
-            if ((window = FindWindowRecord(msg.hwnd)) == nullptr)
-                return true;
-            SendInternal(
-                msg.hwnd, WM_ACTIVATE, msg.wParam,
-                MAKELPARAM(reinterpret_cast<uintptr_t>(FindWindowRecord(other) ? other : nullptr),
-                           window->minimized ? 1 : 0));
+            ActivationOnOwnTask(msg.hwnd, LOWORD(msg.wParam), reinterpret_cast<HWND>(msg.lParam),
+                                (msg.wParam & kAppChanges) != 0,
+                                reinterpret_cast<HTASK>(static_cast<uintptr_t>(msg.wParam >> 32)));
             return true;
         }
         case WM_PLAT_NCMOUSE: {

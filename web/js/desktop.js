@@ -94,10 +94,13 @@ export class Desktop {
   }
 
   // The system menu's Move or Size: the arrow keys move the outline, Enter puts the window
-  // there, Escape leaves it where it was.
+  // there, Escape leaves it where it was. In Size, as on Windows 3.1, the first arrow key picks
+  // the border that moves (left, right, top or bottom; an arrow across it then adds the other
+  // one, making a corner), and the next ones move it.
   trackWithKeys(view, mode) {
-    this.tracking = { view, mode, outline: view.outerRect() };
+    this.tracking = { view, mode, outline: view.outerRect(), across: null, along: null };
     this.showOutline(this.tracking.outline);
+    this.outline.dataset.edge = '';
   }
 
   trackKey(key) {
@@ -110,7 +113,18 @@ export class Desktop {
         this.send({ action: 'syscommand', window: tracking.view.handle, command: tracking.mode, outline: tracking.outline });
       return true;
     }
-    tracking.outline = stepOutline(tracking.mode, tracking.outline, key);
+    if (tracking.mode === 'size') {
+      const side = { ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'top', ArrowDown: 'bottom' }[key];
+      if (!side) return true;
+      const sideways = side === 'left' || side === 'right';
+      if (sideways ? !tracking.across : !tracking.along) {
+        if (sideways) tracking.across = side;
+        else tracking.along = side;
+        this.outline.dataset.edge = [tracking.along, tracking.across].filter(Boolean).join('-');
+        return true;
+      }
+    }
+    tracking.outline = stepOutline(tracking.mode, tracking.outline, key, this.outline.dataset.edge);
     this.showOutline(tracking.outline);
     return true;
   }

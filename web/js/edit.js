@@ -3,7 +3,7 @@
 // shows the text as the control keeps it. A long multiline text comes a part at a time
 // (long_text.js).
 import { LongText } from './long_text.js';
-import { ControlBars } from './scroll_bar.js';
+import { ControlBars, lineScrolling } from './scroll_bar.js';
 import { View } from './view.js';
 import { element } from './text.js';
 
@@ -17,7 +17,6 @@ const ES_AUTOHSCROLL = 0x80;
 const ES_READONLY = 0x800;
 const WS_BORDER = 0x00800000;
 const WS_HSCROLL = 0x00100000;
-const WS_VSCROLL = 0x00200000;
 const LINE_HEIGHT = 13;
 
 export class Edit extends View {
@@ -39,7 +38,20 @@ export class Edit extends View {
       this.clicking = true;
       document.addEventListener('mouseup', () => this.clicked(), { once: true });
     });
-    this.bars = new ControlBars(this, LINE_HEIGHT);
+    const lines = lineScrolling(LINE_HEIGHT, () => this.field.classList.contains('wraps'));
+    // A long text scrolls down its scroller and sideways in its field.
+    const longLines = {
+      apply: (el, top, left, data) => {
+        const { range, lines: rows } = this.long.ranges();
+        el.scrollTop = rows > 0 ? (top / rows) * range : 0;
+        lines.apply(this.field, this.field.scrollTop / LINE_HEIGHT, left, { ...data, vbar: null });
+      },
+      read: (el, data) => [Math.round(this.long.topLine()), lines.read(this.field, data)[1]],
+    };
+    this.bars = new ControlBars(this, {
+      apply: (...args) => (this.long ? longLines : lines).apply(...args),
+      read: (...args) => (this.long ? longLines : lines).read(...args),
+    });
     box.append(this.field);
     return box;
   }
@@ -106,14 +118,10 @@ export class Edit extends View {
   }
 
   updateBars(data) {
-    const style = data.style;
-    const vertical = this.multiline && (style & WS_VSCROLL) !== 0;
-    const horizontal = this.multiline && (style & WS_HSCROLL) !== 0;
-    this.el.classList.toggle('with-bars', vertical || horizontal);
-    const target = data.lines ? this.long?.element ?? null : this.field;
-    this.bars.update(data.rect, vertical, horizontal, (style & WS_BORDER) !== 0, target);
-    // A long text scrolls down its scroller and sideways in its field.
-    if (data.lines && this.bars.horizontal) this.bars.horizontal.attach(this.field);
+    this.el.classList.toggle('with-bars', Boolean(data.vbar || data.hbar));
+    // Only a multiline edit scrolls its lines.
+    const target = !this.multiline ? null : data.lines ? this.long?.element ?? null : this.field;
+    this.bars.update(data, (data.style & WS_BORDER) !== 0, target);
   }
 
   remove() {

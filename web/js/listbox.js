@@ -1,6 +1,6 @@
 // List boxes, alone or as a combo box's list. A click selects an entry, a double-click opens
 // it: the mouse's first press is a click, its second a double-click, as Windows counts them.
-import { ControlBars } from './scroll_bar.js';
+import { ControlBars, lineScrolling } from './scroll_bar.js';
 import { View } from './view.js';
 import { element } from './text.js';
 
@@ -13,7 +13,7 @@ export class ListBox extends View {
     const box = element('div', 'control listbox');
     box.setAttribute('role', 'listbox');
     box.addEventListener('mousedown', (event) => this.pick(event));
-    this.bars = new ControlBars(this, ENTRY_HEIGHT);
+    this.bars = new ControlBars(this, lineScrolling(ENTRY_HEIGHT));
     return box;
   }
 
@@ -52,19 +52,15 @@ export class ListBox extends View {
           return item;
         }),
       );
-      this.el.scrollTop = 0;
-      this.shownSelection = undefined;
     }
     const selection = data.selection ?? -1;
     // The list's focus is its combo box's when it belongs to one.
     const focused = this.focused || this.comboHasFocus;
     this.markSelection(selection);
     this.el.classList.toggle('has-focus', focused);
-    if (selection !== this.shownSelection) {
-      this.shownSelection = selection;
-      this.scrollToEntry(selection);
-    }
-    this.bars.update(data.rect, (data.style & WS_VSCROLL) !== 0, false, (data.style & WS_BORDER) !== 0, this.el);
+    // The list scrolls itself (a selection brought into view, its bar, LB_SETTOPINDEX): the
+    // snapshot says which entry is at the top.
+    this.bars.update(data, (data.style & WS_BORDER) !== 0, this.el);
   }
 
   // An entry's element, empty: an option that knows its index.
@@ -85,15 +81,6 @@ export class ListBox extends View {
     }
   }
 
-  // Brings the selected entry into view without scrolling anything but the list itself.
-  scrollToEntry(index) {
-    const item = this.el.children[index];
-    if (!item) return;
-    const top = item.offsetTop;
-    const bottom = top + item.offsetHeight;
-    if (top < this.el.scrollTop) this.el.scrollTop = top;
-    else if (bottom > this.el.scrollTop + this.el.clientHeight) this.el.scrollTop = bottom - this.el.clientHeight;
-  }
 }
 
 // The simple combo box: its edit field and its list are windows of their own, drawn as the

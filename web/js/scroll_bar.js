@@ -131,109 +131,153 @@ export class ScrollBar {
   }
 }
 
-// Keeps a scroll bar in step with an element that the browser scrolls (an edit field, a list),
-// and scrolls the element when the bar is used: a line is `line` pixels, a page the view.
-export class ElementScrollBar {
-  constructor(vertical, line) {
-    this.vertical = vertical;
-    this.line = line;
-    this.target = null;
-    this.bar = new ScrollBar(vertical, (code, pos) => this.use(code, pos));
-    this.onScroll = () => this.follow();
-  }
-
-  get el() {
-    return this.bar.el;
-  }
-
-  // The element that scrolls.
-  attach(target) {
-    if (this.target === target) return;
-    this.target?.removeEventListener('scroll', this.onScroll);
-    this.target = target;
-    target?.addEventListener('scroll', this.onScroll, { passive: true });
-  }
-
-  follow() {
-    const t = this.target;
-    if (!t) return;
-    const range = this.vertical ? t.scrollHeight - t.clientHeight : t.scrollWidth - t.clientWidth;
-    this.bar.show(0, Math.max(0, range), this.vertical ? t.scrollTop : t.scrollLeft);
-  }
-
-  use(code, pos) {
-    const t = this.target;
-    if (!t) return;
-    const view = this.vertical ? t.clientHeight : t.clientWidth;
-    const page = Math.max(this.line, Math.floor(view / this.line) * this.line - this.line);
-    const now = this.vertical ? t.scrollTop : t.scrollLeft;
-    const next =
-      code === SB_LINEUP ? now - this.line
-      : code === SB_LINEDOWN ? now + this.line
-      : code === SB_PAGEUP ? now - page
-      : code === SB_PAGEDOWN ? now + page
-      : pos;
-    if (this.vertical) t.scrollTop = next;
-    else t.scrollLeft = next;
-    this.follow();
-  }
-}
-
-// The scroll bars of an edit control or a list box (WS_VSCROLL, WS_HSCROLL): drawn at the
-// control's right and bottom edges, over its border, in the parent's client area beside the
-// control's own element, and scrolling the element that the browser scrolls.
+// The scroll bars of an edit control or a list box (WS_VSCROLL, WS_HSCROLL). They are the
+// platform's, as any window's: a click sends `scroll` to the control, which scrolls itself
+// (an edit tells its parent EN_VSCROLL or EN_HSCROLL); the range and thumb come with the
+// snapshot (`vbar`, `hbar`), and so does where the control's view starts (`view`: the first
+// line or entry and the first column), where the element that the browser scrolls is put. When
+// the browser scrolls the element by itself (the caret went past its edge), the control is
+// told where its view starts now. The mouse wheel sends `wheel`: the control gets the line
+// steps of its bar's arrows (Windows 3.1 had no wheel). Drawn at the control's right and
+// bottom edges, over its border, in the parent's client area beside the control's element.
+//
+// The owner gives `place`: `apply(element, line, column, data)` puts the element's view at a
+// line and column, and `read(element, data)` gives the line and column the element shows.
 export class ControlBars {
-  constructor(view, line) {
+  constructor(view, place) {
     this.view = view;
-    this.line = line;
+    this.place = place;
     this.vertical = null;
     this.horizontal = null;
+    this.target = null;
+    this.known = null; // the view that the platform last said, or that the page last told it
+    this.applied = null; // the element's scroll offsets where the page last put them
+    this.reporting = 0; // views told to the platform whose answers are still on their way
+    this.onScroll = () => this.scrolled();
+    this.onWheel = (event) => this.wheel(event);
   }
 
-  // Shows the bars that the style asks for on the control's rectangle; `target` scrolls.
-  update(rect, wantVertical, wantHorizontal, bordered, target) {
+  // Shows the bars that the snapshot gives and puts `target`, the element that scrolls, at
+  // the control's view.
+  update(data, bordered, target) {
     const container = this.view.parent?.childContainer;
-    this.vertical = this.keep(this.vertical, wantVertical && container, true, container);
-    this.horizontal = this.keep(this.horizontal, wantHorizontal && container, false, container);
-    const [left, top, width, height] = rect;
+    this.vertical = this.keep(this.vertical, data.vbar && container, true, container);
+    this.horizontal = this.keep(this.horizontal, data.hbar && container, false, container);
+    const [left, top, width, height] = data.rect;
     const edge = bordered ? 1 : 0;
-    const room = (want) => (want ? BAR_SIZE - edge : 0);
-    const vroom = room(this.vertical);
-    const hroom = room(this.horizontal);
-    setStyle(this.view.el, '--vbar', `${vroom}px`);
-    setStyle(this.view.el, '--hbar', `${hroom}px`);
+    const room = (bar) => (bar ? BAR_SIZE - edge : 0);
+    setStyle(this.view.el, '--vbar', `${room(this.vertical)}px`);
+    setStyle(this.view.el, '--hbar', `${room(this.horizontal)}px`);
     if (this.vertical) {
       placeBar(this.vertical.el, [left + width - BAR_SIZE, top, BAR_SIZE, height - (this.horizontal ? BAR_SIZE - 1 : 0)]);
-      this.vertical.attach(target);
+      this.vertical.show(...data.vbar);
     }
     if (this.horizontal) {
       placeBar(this.horizontal.el, [left, top + height - BAR_SIZE, width - (this.vertical ? BAR_SIZE - 1 : 0), BAR_SIZE]);
-      this.horizontal.attach(target);
+      this.horizontal.show(...data.hbar);
     }
-    if (this.vertical || this.horizontal) requestAnimationFrame(() => this.follow());
+    this.attach(target);
+    this.data = data;
+    const view = data.view ?? [0, 0];
+    if (this.reporting > 0) return;
+    if (!this.known || view[0] !== this.known[0] || view[1] !== this.known[1]) {
+      this.known = view;
+      // Once the element has its new text and size laid out.
+      this.apply();
+      requestAnimationFrame(() => this.apply());
+    }
+  }
+
+  apply() {
+    const t = this.target;
+    if (!t || !this.known || this.reporting > 0) return;
+    this.place.apply(t, this.known[0], this.known[1], this.data);
+    this.applied = [t.scrollTop, t.scrollLeft];
+  }
+
+  attach(target) {
+    if (this.target === target) return;
+    this.target?.removeEventListener('scroll', this.onScroll);
+    this.target?.removeEventListener('wheel', this.onWheel);
+    this.target = target;
+    this.applied = null;
+    target?.addEventListener('scroll', this.onScroll, { passive: true });
+    target?.addEventListener('wheel', this.onWheel, { passive: false });
+  }
+
+  // The browser scrolled the element: the control hears where its view starts now, unless
+  // that is where the page put it.
+  scrolled() {
+    const t = this.target;
+    if (!t || !this.data) return;
+    if (this.applied && Math.abs(t.scrollTop - this.applied[0]) < 1 && Math.abs(t.scrollLeft - this.applied[1]) < 1) return;
+    this.applied = [t.scrollTop, t.scrollLeft];
+    const [line, column] = this.place.read(t, this.data);
+    if (this.known && line === this.known[0] && column === this.known[1]) return;
+    this.known = [line, column];
+    this.reporting++;
+    this.view.desktop.send({ action: 'view', window: this.view.handle, line, column }).finally(() => {
+      this.reporting--;
+      // Snapshots that came meanwhile were left alone: the newest one's view holds now (the
+      // control may have put the view elsewhere than the page told it, at the end of its text).
+      const view = this.data?.view;
+      if (this.reporting === 0 && view && (view[0] !== this.known[0] || view[1] !== this.known[1])) {
+        this.known = view;
+        this.apply();
+      }
+    });
+  }
+
+  wheel(event) {
+    if (!event.deltaY || event.ctrlKey) return;
+    event.preventDefault();
+    this.view.desktop.send({ action: 'wheel', window: this.view.handle, lines: Math.sign(event.deltaY) * WHEEL_LINES });
   }
 
   keep(bar, want, vertical, container) {
     if (!want) {
-      bar?.attach(null);
       bar?.el.remove();
       return null;
     }
-    if (!bar) bar = new ElementScrollBar(vertical, this.line);
+    if (!bar)
+      bar = new ScrollBar(vertical, (code, position) =>
+        this.view.desktop.send({ action: 'scroll', window: this.view.handle, bar: vertical ? 'vert' : 'horz', code, position }),
+      );
     if (bar.el.parentElement !== container) container.append(bar.el);
+    // Which control the bar belongs to, for whoever looks at the page.
+    bar.el.dataset.control = this.view.data?.id ?? '';
     return bar;
-  }
-
-  follow() {
-    this.vertical?.follow();
-    this.horizontal?.follow();
   }
 
   remove() {
     this.keep(this.vertical, false);
     this.keep(this.horizontal, false);
+    this.attach(null);
     this.vertical = this.horizontal = null;
   }
+}
+
+// The lines a notch of the wheel scrolls, as later Windows set it.
+const WHEEL_LINES = 3;
+
+// The view of an element whose lines are `line` pixels high: a line of the control is a line
+// of the element; sideways the control's columns spread over the element's scroll width, and
+// so do its rows when the element wraps its lines (the platform counts average characters).
+export function lineScrolling(line, wraps = () => false) {
+  const spread = (at, max, room) => (max > 0 ? Math.round((at / max) * room) : 0);
+  const back = (offset, room, max) => (room > 0 && max > 0 ? Math.round((offset / room) * max) : 0);
+  return {
+    apply(el, top, left, data) {
+      const vmax = data.vbar?.[1] ?? 0;
+      el.scrollTop = wraps() ? spread(top, vmax, el.scrollHeight - el.clientHeight) : top * line;
+      el.scrollLeft = spread(left, data.hbar?.[1] ?? 0, el.scrollWidth - el.clientWidth);
+    },
+    read(el, data) {
+      const vmax = data.vbar?.[1] ?? 0;
+      const top = wraps() ? back(el.scrollTop, el.scrollHeight - el.clientHeight, vmax) : Math.round(el.scrollTop / line);
+      return [top, back(el.scrollLeft, el.scrollWidth - el.clientWidth, data.hbar?.[1] ?? 0)];
+    },
+  };
 }
 
 function placeBar(el, [left, top, width, height]) {

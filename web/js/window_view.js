@@ -368,8 +368,9 @@ export function outlineFor(zone, from, dx, dy) {
   return [left, top, right - left, bottom - top];
 }
 
-// The outline that the arrow keys move in the system menu's Move and Size.
-export function stepOutline(mode, outline, key) {
+// The outline that the arrow keys move in the system menu's Move and Size: Size moves the
+// borders picked (`edges`, such as 'left' or 'top-right').
+export function stepOutline(mode, outline, key, edges = '') {
   const [dx, dy] = { ArrowLeft: [-KEY_STEP, 0], ArrowRight: [KEY_STEP, 0], ArrowUp: [0, -KEY_STEP], ArrowDown: [0, KEY_STEP] }[key] ?? [0, 0];
-  return outlineFor(mode === 'move' ? 'caption' : 'bottom-right', outline, dx, dy);
+  return outlineFor(mode === 'move' ? 'caption' : edges, outline, dx, dy);
 }

@@ -172,12 +172,13 @@ describe('Notepad beside Program Manager', () => {
     const view = await field.evaluate((el) => el.clientHeight);
     const trough = await bar.locator('.trough').boundingBox();
     await page.mouse.click(trough.x + trough.width / 2, trough.y + trough.height - 3);
+    // The bar is Notepad's edit control's: the text moves once the control has scrolled.
     const page1 = Math.floor(view / LINE_HEIGHT) * LINE_HEIGHT - LINE_HEIGHT;
-    assert.equal(await top(), LINE_HEIGHT + page1);
+    await page.waitForFunction((expected) => document.querySelector('.window[data-name="Notepad"] textarea').scrollTop === expected, LINE_HEIGHT + page1);
     const thumb = await bar.locator('.thumb').boundingBox();
     await drag(page, [thumb.x + 7, thumb.y + 7], [thumb.x + 7, trough.y + trough.height + 40]);
     const bottom = await field.evaluate((el) => el.scrollHeight - el.clientHeight);
-    assert.equal(await top(), bottom);
+    await page.waitForFunction((expected) => document.querySelector('.window[data-name="Notepad"] textarea').scrollTop === expected, bottom);
     assert.ok(bottom > 1000, `the text scrolls ${bottom} pixels`);
   });
 

@@ -178,6 +178,8 @@
 #define EN_CHANGE 0x0300
 #define EN_UPDATE 0x0400
 #define EN_MAXTEXT 0x0501
+#define EN_HSCROLL 0x0601
+#define EN_VSCROLL 0x0602
 
 // Combo box
 #define CB_GETEDITSEL (WM_USER + 0)

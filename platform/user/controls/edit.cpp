@@ -5,6 +5,7 @@
 // its lines; the control applies its rules — the limit, ES_UPPERCASE, ES_LOWERCASE, CR LF line
 // ends in a multiline one — and notifies its parent.
 #include "kernel/session.h"
+#include "user/controls/control_scroll.h"
 #include "user/controls/edit_data.h"
 #include "user/messages_internal.h"
 #include "user/system_classes.h"
@@ -85,6 +86,83 @@ bool ApplyLineTyping(HWND hwnd, Window& window, std::size_t first, std::size_t c
     ApplyTyping(hwnd, window, start, end, Typed(window, std::move(typed)));
     return true;
 }
+
+// A multiline control that neither scrolls sideways nor has a horizontal bar wraps its lines
+// at its width, as on Windows.
+bool Wraps(const Window& window)
+{
+    return (window.style & ES_MULTILINE) && !(window.style & (ES_AUTOHSCROLL | WS_HSCROLL));
+}
+
+struct EditView {
+    int rows = 1;     // rows that show at once
+    int columns = 1;  // columns that show at once
+};
+
+// The longest line and, when the control wraps, the rows its lines take (each wraps after as
+// many average characters as fit), worked out once per change of the text or of the width.
+void Measure(Window& window, int textWidth)
+{
+    EditData& data = EditDataOf(window);
+    const bool wraps = Wraps(window);
+    if (data.measured && data.measuredRevision == window.textRevision &&
+        (!wraps || data.wrapWidth == textWidth))
+        return;
+    const TextLines& lines = EditLinesOf(window);
+    const std::size_t perRow = static_cast<std::size_t>(std::max(1, textWidth / kColumnWidth));
+    std::size_t widest = 0, rows = 0;
+    for (std::size_t i = 0; i < lines.Count(); ++i) {
+        const std::size_t length = lines.Line(window.text, i).size();
+        widest = std::max(widest, length);
+        rows += wraps ? std::max<std::size_t>(1, (length + perRow - 1) / perRow) : 1;
+    }
+    data.widest = static_cast<int>(std::min<std::size_t>(widest, INT_MAX));
+    data.wrappedRows = static_cast<int>(std::min<std::size_t>(rows, INT_MAX));
+    data.wrapWidth = textWidth;
+    data.measuredRevision = window.textRevision;
+    data.measured = true;
+}
+
+// Keeps the ranges of a multiline control's bars (its view's first row and column) in step
+// with its text and size.
+EditView SyncView(Window& window)
+{
+    if (!(window.style & ES_MULTILINE))
+        return {};
+    const ViewSize view =
+        ControlViewSize(window, window.style & WS_VSCROLL, window.style & WS_HSCROLL);
+    // The text stands 2 pixels in from each side.
+    const int textWidth = std::max(0, view.width - 4);
+    Measure(window, textWidth);
+    const EditData& data = EditDataOf(window);
+    EditView shown{std::max(1, view.height / kRowHeight), std::max(1, textWidth / kColumnWidth)};
+    SetViewRange(window.vertical, data.wrappedRows, shown.rows);
+    SetViewRange(window.horizontal, Wraps(window) ? 0 : data.widest, shown.columns);
+    return shown;
+}
+
+// A click on a bar (or the wheel): the parent hears of it before the view moves, as on Windows.
+LRESULT ScrollMessage(HWND hwnd, Window& window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!(window.style & ES_MULTILINE))
+        return 0;
+    const bool vertical = message == WM_VSCROLL;
+    const EditView shown = SyncView(window);
+    ScrollBarState& bar = vertical ? window.vertical : window.horizontal;
+    // A page is the view less one line; sideways, the view's width.
+    const int page = vertical ? shown.rows - 1 : shown.columns;
+    const int to = std::clamp(
+        ScrolledTo(bar, static_cast<int>(LOWORD(wParam)), ThumbOf(lParam), page), bar.min, bar.max);
+    if (to == bar.pos)
+        return 0;
+    NotifyParent(hwnd, vertical ? EN_VSCROLL : EN_HSCROLL);
+    Window* after = FindWindowRecord(hwnd);
+    if (after)
+        ScrollViewTo(vertical ? after->vertical : after->horizontal, to);
+    return 0;
+}
+
+LRESULT EditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 }  // namespace
 
 const TextLines& EditLinesOf(Window& window)
@@ -110,6 +188,15 @@ std::string AnsiUpper(std::string text)
 
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const LRESULT result = EditMessage(hwnd, message, wParam, lParam);
+    if (Window* window = FindWindowRecord(hwnd); window && !window->destroying)
+        SyncView(*window);
+    return result;
+}
+
+namespace {
+LRESULT EditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return 0;
@@ -124,6 +211,8 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             DefWindowProc(hwnd, message, wParam, lParam);
             data.selStart = data.selEnd = 0;
             data.modified = false;
+            // A text set by the program shows from its start.
+            window->vertical.pos = window->horizontal.pos = 0;
             NotifyParent(hwnd, EN_UPDATE);
             NotifyParent(hwnd, EN_CHANGE);
             return TRUE;
@@ -195,6 +284,30 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         case EM_GETSEL:
             return MAKELONG(data.selStart, data.selEnd);
+        case WM_VSCROLL:
+        case WM_HSCROLL:
+            return ScrollMessage(hwnd, *window, message, wParam, lParam);
+        case EM_GETFIRSTVISIBLELINE:
+            return (window->style & ES_MULTILINE) ? window->vertical.pos : 0;
+        case EM_LINESCROLL:
+            // Lines down in the low word, columns right in the high word.
+            if (!(window->style & ES_MULTILINE))
+                return FALSE;
+            SyncView(*window);
+            ScrollViewTo(window->vertical,
+                         window->vertical.pos + static_cast<int16_t>(LOWORD(lParam)));
+            ScrollViewTo(window->horizontal,
+                         window->horizontal.pos + static_cast<int16_t>(HIWORD(lParam)));
+            return TRUE;
+        case WM_PLAT_VIEW:
+            // The display scrolled the field itself (the caret went past its edge).
+            if (!(window->style & ES_MULTILINE))
+                return 0;
+            SyncView(*window);
+            ScrollViewTo(window->vertical, static_cast<int>(std::min<WPARAM>(wParam, INT_MAX)));
+            ScrollViewTo(window->horizontal,
+                         static_cast<int>(std::clamp<LPARAM>(lParam, 0, INT_MAX)));
+            return 0;
         case WM_SETFOCUS:
             NotifyParent(hwnd, EN_SETFOCUS);
             return 0;
@@ -205,5 +318,6 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
+}  // namespace
 
 }  // namespace plat

@@ -15,6 +15,13 @@ struct EditData : ControlData {
     TextLines lines;
     unsigned long linesRevision = 0;
     bool linesIndexed = false;
+    // The longest line (in characters) and, for a control that wraps its lines at `wrapWidth`
+    // pixels, the rows they take, as of the text revision `measuredRevision`.
+    int widest = 0;
+    int wrappedRows = 0;
+    int wrapWidth = -1;
+    unsigned long measuredRevision = 0;
+    bool measured = false;
 };
 
 EditData& EditDataOf(Window& window);

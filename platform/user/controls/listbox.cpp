@@ -1,11 +1,13 @@
 // List boxes. A sorted list box keeps its entries in order itself (LBS_SORT), comparing them
 // without regard to case; the combo box leaves its sorting here.
 #include "kernel/session.h"
+#include "user/controls/control_scroll.h"
 #include "user/controls/listbox_data.h"
 #include "user/messages_internal.h"
 #include "user/system_classes.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace plat {
@@ -57,9 +59,55 @@ void Notify(HWND hwnd, const Window& window, WORD code)
     if ((window.style & LBS_NOTIFY) || InComboBox(window))
         NotifyParent(hwnd, code);
 }
+
+// The entries that show at once.
+int ShownEntries(const Window& window)
+{
+    return std::max(1, static_cast<int>(ControlViewSize(window, false, false).height) / kRowHeight);
+}
+
+// Keeps the range of the list's bar (its first entry that shows) in step with its entries and
+// size. The bar shows only while the entries do not all fit, unless LBS_DISABLENOSCROLL keeps
+// it (without a thumb).
+void SyncView(Window& window)
+{
+    const int count = static_cast<int>(ListBoxDataOf(window).entries.size());
+    const int shown = ShownEntries(window);
+    SetViewRange(window.vertical, count, shown);
+    const bool hidden = count <= shown && !(window.style & LBS_DISABLENOSCROLL);
+    if (window.vertical.hidden != hidden) {
+        window.vertical.hidden = hidden;
+        ScreenChanged();
+    }
+}
+
+// Scrolls the list as little as brings entry `index` into view.
+void ShowEntry(Window& window, int index)
+{
+    if (index < 0)
+        return;
+    SyncView(window);
+    const int shown = ShownEntries(window);
+    ScrollBarState& bar = window.vertical;
+    if (index < bar.pos)
+        ScrollViewTo(bar, index);
+    else if (index >= bar.pos + shown)
+        ScrollViewTo(bar, index - shown + 1);
+}
+
+LRESULT ListBoxMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 }  // namespace
 
 LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = ListBoxMessage(hwnd, message, wParam, lParam);
+    if (Window* window = FindWindowRecord(hwnd); window && !window->destroying)
+        SyncView(*window);
+    return result;
+}
+
+namespace {
+LRESULT ListBoxMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Window* window = FindWindowRecord(hwnd);
     if (!window)
@@ -113,6 +161,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             data.sortKeys.clear();
             data.itemData.clear();
             data.selection = -1;
+            window->vertical.pos = 0;
             ScreenChanged();
             return 0;
         case LB_GETCOUNT:
@@ -126,6 +175,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                 return kError;
             }
             data.selection = index;
+            ShowEntry(*window, index);
             ScreenChanged();
             return index;
         case LB_GETTEXTLEN:
@@ -155,6 +205,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             if (found < 0)
                 return kError;
             data.selection = found;
+            ShowEntry(*window, found);
             ScreenChanged();
             return found;
         }
@@ -167,10 +218,31 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                     return 0;
             }
             data.selection = index;
+            ShowEntry(*window, index);
             ScreenChanged();
             Notify(hwnd, *window, LBN_SELCHANGE);
             if (lParam && (window = FindWindowRecord(hwnd)) != nullptr)
                 Notify(hwnd, *window, LBN_DBLCLK);
+            return 0;
+        case LB_GETTOPINDEX:
+            return window->vertical.pos;
+        case LB_SETTOPINDEX:
+            // The entry goes to the top, or as near it as the end of the list allows.
+            if (index < 0 || index >= count)
+                return kError;
+            SyncView(*window);
+            ScrollViewTo(window->vertical, index);
+            return 0;
+        case WM_VSCROLL: {
+            SyncView(*window);
+            const int to = ScrolledTo(window->vertical, static_cast<int>(LOWORD(wParam)),
+                                      ThumbOf(lParam), ShownEntries(*window) - 1);
+            ScrollViewTo(window->vertical, to);
+            return 0;
+        }
+        case WM_PLAT_VIEW:
+            SyncView(*window);
+            ScrollViewTo(window->vertical, static_cast<int>(std::min<WPARAM>(wParam, INT_MAX)));
             return 0;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -178,5 +250,6 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
+}  // namespace
 
 }  // namespace plat
