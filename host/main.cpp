@@ -101,18 +101,19 @@ int main(int argc, char** argv)
     std::error_code exists;
     if (!fs::exists(machine, exists)) {
         fs::create_directories(machine.parent_path(), exists);
-        std::string made = dos::MakeMachine(ExecutableFolder() / ".." / "image", machine);
-        if (!made.empty()) {
-            std::cerr << "win: cannot make a machine in " << machine << ": " << made << "\n";
+        auto made = dos::MakeMachine(ExecutableFolder() / ".." / "image", machine);
+        if (!made) {
+            std::cerr << "win: cannot make a machine in " << machine << ": "
+                      << outcome::Describe(made.error()) << "\n";
             return 1;
         }
     }
     plat::OutsideDrives outside;
     outside.windowsDirectory = options.windows;
     for (const auto& text : options.drives) {
-        auto choice = dos::outside::ParseDriveChoice(text, &error);
+        auto choice = dos::outside::ParseDriveChoice(text);
         if (!choice) {
-            std::cerr << "win: " << error << "\n";
+            std::cerr << "win: " << outcome::Describe(choice.error()) << "\n";
             return 2;
         }
         outside.drives.push_back(*choice);

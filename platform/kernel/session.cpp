@@ -135,10 +135,11 @@ ScreenChangeBatch::~ScreenChangeBatch()
 
 std::string BootSession(const std::filesystem::path& machineDir, const OutsideDrives& outside)
 {
-    std::string error;
-    g_machine = dos::Machine::Open(machineDir, &error);
-    if (!g_machine)
-        return error.empty() ? "not a machine: " + machineDir.string() : error;
+    auto opened = dos::Machine::Open(machineDir);
+    if (!opened)
+        return opened.error().message.empty() ? "not a machine: " + machineDir.string()
+                                              : opened.error().message;
+    g_machine = std::move(*opened);
     if (std::string problem = ReadScreenSize(machineDir / "machine.ini"); !problem.empty())
         return problem;
 
@@ -163,18 +164,18 @@ std::string BootSession(const std::filesystem::path& machineDir, const OutsideDr
         if (std::filesystem::is_directory(kMemoryFolder, ec) &&
             g_drivesFolder.Make(kMemoryFolder).empty())
             drivesFolder = g_drivesFolder.Path();
-        std::string problem = dos::outside::AttachOutsideDrives(
-            *g_machine, outside.drives, outside.windowsDirectory, drivesFolder);
-        if (!problem.empty())
-            return problem;
+        auto attached = dos::outside::AttachOutsideDrives(*g_machine, outside.drives,
+                                                          outside.windowsDirectory, drivesFolder);
+        if (!attached)
+            return attached.error().message;
         TheScheduler().SetIdleHook(dos::outside::SynchronizeOutsideDrives);
     }
 
     dos::SetCurrentMachine(&*g_machine);
     dos::SetServiceHook(CountServiceCall);
     if (const char* failures = std::getenv("WIN_FAIL"); failures && *failures) {
-        if (!dos::InjectFailuresFromText(failures, &error))
-            return "WIN_FAIL: " + error;
+        if (auto armed = dos::InjectFailuresFromText(failures); !armed)
+            return "WIN_FAIL: " + armed.error().message;
     }
     // Files that a program was replacing when the machine died are put right before anything
     // runs: each is its old or its new content again. What cannot be finished now waits for
