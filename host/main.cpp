@@ -118,9 +118,8 @@ int main(int argc, char** argv)
         }
         outside.drives.push_back(*choice);
     }
-    std::string booted = plat::BootSession(fs::absolute(machine), outside);
-    if (!booted.empty()) {
-        std::cerr << "win: " << booted << "\n";
+    if (auto booted = plat::BootSession(fs::absolute(machine), outside); !booted) {
+        std::cerr << "win: " << outcome::Describe(booted.error()) << "\n";
         plat::EndSession();
         return 1;
     }

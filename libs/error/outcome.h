@@ -28,12 +28,13 @@ namespace outcome {
 // What kind of failure, for a caller that answers differently to each (an HTTP status, an exit
 // code); the message says the rest.
 enum class Code {
-    BadInput,    // what the user, a script or a file gave is malformed or out of range
-    NotFound,    // a file, folder, window or control that is needed is not there
-    Exists,      // something to be made is there already
-    HostIo,      // the host's file system refused or failed
-    Busy,        // another program holds it
-    ToolFailed,  // an outside tool (mtools) failed
+    BadInput,        // what the user, a script or a file gave is malformed or out of range
+    NotFound,        // a file, folder, window or control that is needed is not there
+    Exists,          // something to be made is there already
+    HostIo,          // the host's file system refused or failed
+    Busy,            // another program holds it
+    ToolFailed,      // an outside tool (mtools) failed
+    ProgramCrashed,  // a program of the machine let an exception out or made a fault
 };
 
 struct Error {
@@ -68,6 +69,8 @@ inline std::string_view CodeName(Code code)
             return "busy";
         case Code::ToolFailed:
             return "tool failed";
+        case Code::ProgramCrashed:
+            return "program crashed";
     }
     return "error";
 }

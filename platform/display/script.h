@@ -1,6 +1,8 @@
 // The headless script: one command a line.
 #pragma once
 
+#include "outcome.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,11 +44,7 @@ struct ScriptCommand {
     int code = 0;                       // scroll: the SB_ code
 };
 
-struct ParsedLine {
-    std::optional<ScriptCommand> command;  // empty for a blank or comment line
-    std::string error;                     // non-empty when the line is malformed
-};
-
-ParsedLine ParseScriptLine(const std::string& line);
+// The command of a script line; none for a blank or comment line, an error for a malformed one.
+outcome::Result<std::optional<ScriptCommand>> ParseScriptLine(const std::string& line);
 
 }  // namespace plat
