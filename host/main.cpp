@@ -76,12 +76,12 @@ bool StartPrograms(const session::Options& options)
 
 int main(int argc, char** argv)
 {
-    std::string error;
-    session::Options options = session::ParseOptions({argv + 1, argv + argc}, error);
-    if (!error.empty()) {
-        std::cerr << "win: " << error << "\n" << session::UsageText();
+    const auto parsed = session::ParseOptions({argv + 1, argv + argc});
+    if (!parsed) {
+        std::cerr << "win: " << outcome::Describe(parsed.error()) << "\n" << session::UsageText();
         return 2;
     }
+    const session::Options& options = *parsed;
     if (options.help) {
         std::cout << session::UsageText();
         return 0;

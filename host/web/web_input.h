@@ -2,16 +2,12 @@
 // (plat::input), after checking that it names a window that can take it.
 #pragma once
 
+#include "outcome.h"
+
 #include <nlohmann/json.hpp>
 #include <string>
 
 namespace session {
-
-struct InputOutcome {
-    bool malformed = false;  // the request itself is wrong: no such action, missing fields
-    bool taken = false;      // the window took the input (false: gone, disabled, no such control)
-    std::string error;
-};
 
 // With the session lock held, while the session is idle. The input is an object such as
 //   {"action": "click", "window": 42}
@@ -23,7 +19,9 @@ struct InputOutcome {
 //   {"action": "select", "window": 46, "index": 3, "double": true}
 //   {"action": "key", "window": 40, "key": "shift+tab"}     (enter, escape, tab, shift+tab, space)
 //   {"action": "close", "window": 40}   {"action": "activate", "window": 40}
-InputOutcome ApplyInput(const nlohmann::json& input);
+// Whether the window took the input (false: gone, disabled, no such control); an error when the
+// request itself is wrong (no such action, missing fields).
+outcome::Result<bool> ApplyInput(const nlohmann::json& input);
 
 // UTF-8 to the programs' code page; a character that code page 1252 lacks becomes "?", as
 // Windows turns it when text crosses from Unicode.
