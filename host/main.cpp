@@ -76,12 +76,12 @@ bool StartPrograms(const session::Options& options)
 
 int main(int argc, char** argv)
 {
-    std::string error;
-    session::Options options = session::ParseOptions({argv + 1, argv + argc}, error);
-    if (!error.empty()) {
-        std::cerr << "win: " << error << "\n" << session::UsageText();
+    const auto parsed = session::ParseOptions({argv + 1, argv + argc});
+    if (!parsed) {
+        std::cerr << "win: " << outcome::Describe(parsed.error()) << "\n" << session::UsageText();
         return 2;
     }
+    const session::Options& options = *parsed;
     if (options.help) {
         std::cout << session::UsageText();
         return 0;
@@ -101,25 +101,25 @@ int main(int argc, char** argv)
     std::error_code exists;
     if (!fs::exists(machine, exists)) {
         fs::create_directories(machine.parent_path(), exists);
-        std::string made = dos::MakeMachine(ExecutableFolder() / ".." / "image", machine);
-        if (!made.empty()) {
-            std::cerr << "win: cannot make a machine in " << machine << ": " << made << "\n";
+        auto made = dos::MakeMachine(ExecutableFolder() / ".." / "image", machine);
+        if (!made) {
+            std::cerr << "win: cannot make a machine in " << machine << ": "
+                      << outcome::Describe(made.error()) << "\n";
             return 1;
         }
     }
     plat::OutsideDrives outside;
     outside.windowsDirectory = options.windows;
     for (const auto& text : options.drives) {
-        auto choice = dos::outside::ParseDriveChoice(text, &error);
+        auto choice = dos::outside::ParseDriveChoice(text);
         if (!choice) {
-            std::cerr << "win: " << error << "\n";
+            std::cerr << "win: " << outcome::Describe(choice.error()) << "\n";
             return 2;
         }
         outside.drives.push_back(*choice);
     }
-    std::string booted = plat::BootSession(fs::absolute(machine), outside);
-    if (!booted.empty()) {
-        std::cerr << "win: " << booted << "\n";
+    if (auto booted = plat::BootSession(fs::absolute(machine), outside); !booted) {
+        std::cerr << "win: " << outcome::Describe(booted.error()) << "\n";
         plat::EndSession();
         return 1;
     }

@@ -39,15 +39,15 @@ const char* UsageText()
            "PROGRAM is a DOS path or name on the machine, for example C:\\VARNOCK\\VARNOCK.EXE.\n";
 }
 
-Options ParseOptions(const std::vector<std::string>& args, std::string& error)
+outcome::Result<Options> ParseOptions(const std::vector<std::string>& args)
 {
+    using outcome::Code;
+    using outcome::Fail;
     Options options;
     std::size_t i = 0;
-    auto value = [&](const std::string& flag) -> std::optional<std::string> {
-        if (i + 1 >= args.size()) {
-            error = flag + " needs a value";
-            return std::nullopt;
-        }
+    auto value = [&](const std::string& flag) -> outcome::Result<std::string> {
+        if (i + 1 >= args.size())
+            return Fail(Code::BadInput, flag + " needs a value");
         return args[++i];
     };
     for (; i < args.size(); ++i) {
@@ -55,56 +55,51 @@ Options ParseOptions(const std::vector<std::string>& args, std::string& error)
         if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--machine") {
-            if (auto v = value(arg))
-                options.machine = *v;
-            else
-                return options;
+            auto v = value(arg);
+            if (!v)
+                return std::unexpected(v.error());
+            options.machine = *v;
         } else if (arg == "--display") {
             auto v = value(arg);
             if (!v)
-                return options;
+                return std::unexpected(v.error());
             if (*v == "headless")
                 options.display = DisplayKind::Headless;
             else if (*v == "web")
                 options.display = DisplayKind::Web;
-            else {
-                error = "--display is headless or web, not " + *v;
-                return options;
-            }
-        } else if (arg == "--script") {
-            if (auto v = value(arg))
-                options.script = *v;
             else
-                return options;
+                return Fail(Code::BadInput, "--display is headless or web, not " + *v);
+        } else if (arg == "--script") {
+            auto v = value(arg);
+            if (!v)
+                return std::unexpected(v.error());
+            options.script = *v;
         } else if (arg == "--no-shell") {
             options.noShell = true;
         } else if (arg == "--port") {
             auto v = value(arg);
             if (!v)
-                return options;
+                return std::unexpected(v.error());
             const bool digits = !v->empty() && v->size() <= 5 &&
                                 v->find_first_not_of("0123456789") == std::string::npos;
             const int port = digits ? std::stoi(*v) : 0;
-            if (port < 1 || port > 65535) {
-                error = "--port is a number from 1 to 65535, not " + *v;
-                return options;
-            }
+            if (port < 1 || port > 65535)
+                return Fail(Code::BadInput, "--port is a number from 1 to 65535, not " + *v);
             options.port = port;
         } else if (arg == "--drive") {
-            if (auto v = value(arg))
-                options.drives.push_back(*v);
-            else
-                return options;
+            auto v = value(arg);
+            if (!v)
+                return std::unexpected(v.error());
+            options.drives.push_back(*v);
         } else if (arg == "--windows") {
-            if (auto v = value(arg))
-                options.windows = *v;
-            else
-                return options;
+            auto v = value(arg);
+            if (!v)
+                return std::unexpected(v.error());
+            options.windows = *v;
         } else if (arg == "--new-token") {
             options.newToken = true;
         } else if (arg.rfind("--", 0) == 0) {
-            error = "unknown option " + arg;
-            return options;
+            return Fail(Code::BadInput, "unknown option " + arg);
         } else {
             break;
         }

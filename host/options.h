@@ -1,6 +1,8 @@
 // The command line of `win`.
 #pragma once
 
+#include "outcome.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,8 +24,7 @@ struct Options {
     std::string program;                 // PROGRAM [ARGS] as one command line
 };
 
-// Empty error on success.
-Options ParseOptions(const std::vector<std::string>& args, std::string& error);
+outcome::Result<Options> ParseOptions(const std::vector<std::string>& args);
 const char* UsageText();
 
 }  // namespace session

@@ -63,15 +63,14 @@ int RunWebDisplay(std::unique_lock<std::mutex>& lock, const std::filesystem::pat
     static ScreenWatch watch;
     static bool stopRequested = false;
     plat::AddListener(&watch);
-    std::string warning;
-    std::string token = KeptWebToken(machine, options.newToken, warning);
-    if (token.empty()) {
-        std::cerr << "win: cannot read /dev/urandom for the web display's token\n";
+    const auto token = KeptWebToken(machine, options.newToken);
+    if (!token) {
+        std::cerr << "win: " << outcome::Describe(token.error()) << "\n";
         return 1;
     }
-    if (!warning.empty())
-        std::cerr << "win: " << warning << "\n";
-    WebServer server(watch, token);
+    if (!token->kept)
+        std::cerr << "win: " << outcome::Describe(token->kept.error()) << "\n";
+    WebServer server(watch, token->value);
     if (!server.Start(options.port)) {
         std::cerr << "win: cannot listen on 127.0.0.1"
                   << (options.port ? ":" + std::to_string(options.port) : std::string()) << ": "

@@ -16,15 +16,20 @@ namespace session {
 namespace {
 using nlohmann::json;
 
-struct Malformed {
-    std::string what;
-};
+using outcome::Result;
 
-plat::Window* WindowOf(const json& input)
+// The request itself is wrong: no such action, a missing or malformed field.
+std::unexpected<outcome::Error> Malformed(std::string what)
+{
+    return outcome::Fail(outcome::Code::BadInput, std::move(what));
+}
+
+// The window the input names; null when it is gone.
+Result<plat::Window*> WindowOf(const json& input)
 {
     auto it = input.find("window");
     if (it == input.end() || !it->is_number_unsigned())
-        throw Malformed{"no window"};
+        return Malformed("no window");
     return plat::FindWindowRecord(reinterpret_cast<HWND>(it->get<std::uintptr_t>()));
 }
 
@@ -76,21 +81,29 @@ std::size_t SequenceLength(unsigned char lead)
     return 1;
 }
 
-std::uint64_t Count(const json& input, const char* name)
+Result<std::uint64_t> Count(const json& input, const char* name)
 {
     auto it = input.find(name);
     if (it == input.end() || !it->is_number_unsigned())
-        throw Malformed{std::string("type into lines needs ") + name};
+        return Malformed(std::string("type into lines needs ") + name);
     return it->get<std::uint64_t>();
 }
 
 // Typing into a long text that the page shows a part at a time: the new text of the lines
 // [first, first + count) that it held, as of the text's revision it knew. A text that changed
 // since (the program set it) takes no such typing: the page's lines are no longer its lines.
-bool TypeIntoLines(plat::Window* window, const json& input, const std::string& text)
+Result<bool> TypeIntoLines(plat::Window* window, const json& input, const std::string& text)
 {
-    std::uint64_t first = Count(input, "first"), count = Count(input, "count"),
-                  revision = Count(input, "revision");
+    const auto firstField = Count(input, "first");
+    if (!firstField)
+        return std::unexpected(firstField.error());
+    const auto countField = Count(input, "count");
+    if (!countField)
+        return std::unexpected(countField.error());
+    const auto revisionField = Count(input, "revision");
+    if (!revisionField)
+        return std::unexpected(revisionField.error());
+    const std::uint64_t first = *firstField, count = *countField, revision = *revisionField;
     if (!window || !IsClass(*window, {"EDIT"}) || !(window->style & ES_MULTILINE))
         return false;
     if (revision != window->textRevision)
@@ -102,37 +115,38 @@ bool TypeIntoLines(plat::Window* window, const json& input, const std::string& t
                                   static_cast<std::size_t>(count), text);
 }
 
-int Integer(const json& input, const char* name, int low, int high)
+Result<int> Integer(const json& input, const char* name, int low, int high)
 {
     auto it = input.find(name);
     if (it == input.end() || !it->is_number_integer())
-        throw Malformed{std::string("needs ") + name};
+        return Malformed(std::string("needs ") + name);
     auto value = it->get<std::int64_t>();
     if (value < low || value > high)
-        throw Malformed{std::string(name) + " out of range"};
+        return Malformed(std::string(name) + " out of range");
     return static_cast<int>(value);
 }
 
-// An outline dragged on the screen: [left, top, width, height], frame included.
-std::optional<RECT> Outline(const json& input)
+// An outline dragged on the screen: [left, top, width, height], frame included; none when the
+// input has none.
+Result<std::optional<RECT>> Outline(const json& input)
 {
     auto it = input.find("outline");
     if (it == input.end())
         return std::nullopt;
     if (!it->is_array() || it->size() != 4)
-        throw Malformed{"outline is [left, top, width, height]"};
+        return Malformed("outline is [left, top, width, height]");
     int v[4];
     for (int i = 0; i < 4; ++i) {
         if (!(*it)[i].is_number_integer())
-            throw Malformed{"outline is [left, top, width, height]"};
+            return Malformed("outline is [left, top, width, height]");
         auto n = (*it)[i].get<std::int64_t>();
         if (n < -32768 || n > 32767)
-            throw Malformed{"outline out of range"};
+            return Malformed("outline out of range");
         v[i] = static_cast<int>(n);
     }
     if (v[2] < 0 || v[3] < 0)
-        throw Malformed{"outline out of range"};
-    return RECT{v[0], v[1], v[0] + v[2], v[1] + v[3]};
+        return Malformed("outline out of range");
+    return std::optional<RECT>(RECT{v[0], v[1], v[0] + v[2], v[1] + v[3]});
 }
 
 std::optional<UINT> SystemCommandOf(const std::string& name)
@@ -152,7 +166,7 @@ std::optional<UINT> SystemCommandOf(const std::string& name)
     return std::nullopt;
 }
 
-bool Perform(const std::string& action, plat::Window* window, const json& input)
+Result<bool> Perform(const std::string& action, plat::Window* window, const json& input)
 {
     if (action == "click")
         return window && IsClass(*window, {"BUTTON"}) && plat::input::Click(window->handle);
@@ -162,67 +176,91 @@ bool Perform(const std::string& action, plat::Window* window, const json& input)
             if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number_unsigned() ||
                 !(*it)[1].is_number_unsigned() || (*it)[0].get<std::uint64_t>() > 0x7FFFFFFF ||
                 (*it)[1].get<std::uint64_t>() > 0x7FFFFFFF)
-                throw Malformed{"caret is [start, end]"};
+                return Malformed("caret is [start, end]");
             caret = std::pair<int, int>((*it)[0].get<int>(), (*it)[1].get<int>());
         }
         return window && IsClass(*window, {"EDIT", "COMBOBOX"}) &&
                plat::input::Focus(window->handle, caret ? &*caret : nullptr);
     }
     if (action == "ncmouse") {
-        int x = Integer(input, "x", -32768, 32767), y = Integer(input, "y", -32768, 32767);
+        const auto x = Integer(input, "x", -32768, 32767);
+        if (!x)
+            return std::unexpected(x.error());
+        const auto y = Integer(input, "y", -32768, 32767);
+        if (!y)
+            return std::unexpected(y.error());
         auto doubleClick = input.find("double");
         if (doubleClick != input.end() && !doubleClick->is_boolean())
-            throw Malformed{"double must be true or false"};
+            return Malformed("double must be true or false");
         auto outline = Outline(input);
+        if (!outline)
+            return std::unexpected(outline.error());
         return window && !window->IsChild() &&
-               plat::input::NonClientMouse(window->handle, x, y,
+               plat::input::NonClientMouse(window->handle, *x, *y,
                                            doubleClick != input.end() && doubleClick->get<bool>(),
-                                           outline ? &*outline : nullptr);
+                                           *outline ? &**outline : nullptr);
     }
     if (action == "syscommand") {
         auto name = input.find("command");
         if (name == input.end() || !name->is_string())
-            throw Malformed{"syscommand needs a command"};
+            return Malformed("syscommand needs a command");
         auto command = SystemCommandOf(name->get<std::string>());
         if (!command)
-            throw Malformed{"no such system command"};
+            return Malformed("no such system command");
         auto outline = Outline(input);
+        if (!outline)
+            return std::unexpected(outline.error());
         return window && !window->IsChild() &&
-               plat::input::SystemCommand(window->handle, *command, outline ? &*outline : nullptr);
+               plat::input::SystemCommand(window->handle, *command,
+                                          *outline ? &**outline : nullptr);
     }
     if (action == "scroll") {
         auto bar = input.find("bar");
         if (bar == input.end() || !bar->is_string() || (*bar != "vert" && *bar != "horz"))
-            throw Malformed{"bar is vert or horz"};
-        int code = Integer(input, "code", SB_LINEUP, SB_BOTTOM);
+            return Malformed("bar is vert or horz");
+        const auto code = Integer(input, "code", SB_LINEUP, SB_BOTTOM);
+        if (!code)
+            return std::unexpected(code.error());
         // A control's thumb may count beyond 16 bits (the lines of a long text).
-        int position = input.contains("position")
-                           ? Integer(input, "position", -32768, std::numeric_limits<int>::max())
-                           : 0;
-        int count = input.contains("count") ? Integer(input, "count", 1, 100) : 1;
-        return window && plat::input::Scroll(window->handle, *bar == "vert", code, position, count);
+        const auto position = input.contains("position") ? Integer(input, "position", -32768,
+                                                                   std::numeric_limits<int>::max())
+                                                         : Result<int>(0);
+        if (!position)
+            return std::unexpected(position.error());
+        const auto count =
+            input.contains("count") ? Integer(input, "count", 1, 100) : Result<int>(1);
+        if (!count)
+            return std::unexpected(count.error());
+        return window &&
+               plat::input::Scroll(window->handle, *bar == "vert", *code, *position, *count);
     }
     if (action == "wheel") {
-        int lines = Integer(input, "lines", -100, 100);
-        return window && plat::input::Wheel(window->handle, lines);
+        const auto lines = Integer(input, "lines", -100, 100);
+        if (!lines)
+            return std::unexpected(lines.error());
+        return window && plat::input::Wheel(window->handle, *lines);
     }
     if (action == "view") {
-        int line = Integer(input, "line", 0, std::numeric_limits<int>::max());
-        int column = input.contains("column")
-                         ? Integer(input, "column", 0, std::numeric_limits<int>::max())
-                         : 0;
-        return window && plat::input::ShowsFrom(window->handle, line, column);
+        const auto line = Integer(input, "line", 0, std::numeric_limits<int>::max());
+        if (!line)
+            return std::unexpected(line.error());
+        const auto column = input.contains("column")
+                                ? Integer(input, "column", 0, std::numeric_limits<int>::max())
+                                : Result<int>(0);
+        if (!column)
+            return std::unexpected(column.error());
+        return window && plat::input::ShowsFrom(window->handle, *line, *column);
     }
     if (action == "char") {
         auto text = input.find("char");
         if (text == input.end() || !text->is_string())
-            throw Malformed{"char needs a character"};
+            return Malformed("char needs a character");
         std::string ansi = TypedTextToAnsi(text->get<std::string>());
         if (ansi.size() != 1)
-            throw Malformed{"char is one character"};
+            return Malformed("char is one character");
         auto alt = input.find("alt");
         if (alt != input.end() && !alt->is_boolean())
-            throw Malformed{"alt must be true or false"};
+            return Malformed("alt must be true or false");
         return window && !window->IsChild() &&
                plat::input::Character(window->handle, ansi[0],
                                       alt != input.end() && alt->get<bool>());
@@ -230,7 +268,7 @@ bool Perform(const std::string& action, plat::Window* window, const json& input)
     if (action == "type") {
         auto text = input.find("text");
         if (text == input.end() || !text->is_string())
-            throw Malformed{"type needs a text"};
+            return Malformed("type needs a text");
         if (input.contains("first"))
             return TypeIntoLines(window, input, TypedTextToAnsi(text->get<std::string>()));
         return window && IsClass(*window, {"EDIT", "COMBOBOX"}) &&
@@ -240,20 +278,20 @@ bool Perform(const std::string& action, plat::Window* window, const json& input)
         auto item = input.find("item");
         if (item == input.end() || !item->is_number_unsigned() ||
             item->get<std::uint64_t>() > 0xFFFF)
-            throw Malformed{"menu needs an item id"};
+            return Malformed("menu needs an item id");
         return window && !window->IsChild() &&
                plat::input::ChooseMenuItem(window->handle, item->get<UINT>());
     }
     if (action == "select") {
         auto index = input.find("index");
         if (index == input.end() || !index->is_number_integer())
-            throw Malformed{"select needs an index"};
+            return Malformed("select needs an index");
         auto doubleClick = input.find("double");
         if (doubleClick != input.end() && !doubleClick->is_boolean())
-            throw Malformed{"double must be true or false"};
+            return Malformed("double must be true or false");
         if (index->get<std::int64_t>() < 0 ||
             index->get<std::int64_t>() > std::numeric_limits<int>::max())
-            throw Malformed{"index out of range"};
+            return Malformed("index out of range");
         const int entry = static_cast<int>(index->get<std::int64_t>());
         if (!window || !IsClass(*window, {"COMBOBOX", "LISTBOX"}))
             return false;
@@ -272,17 +310,17 @@ bool Perform(const std::string& action, plat::Window* window, const json& input)
     if (action == "key") {
         auto name = input.find("key");
         if (name == input.end() || !name->is_string())
-            throw Malformed{"key needs a name"};
+            return Malformed("key needs a name");
         auto key = KeyOf(name->get<std::string>());
         if (!key)
-            throw Malformed{"no such key"};
+            return Malformed("no such key");
         return window && !window->IsChild() && plat::input::PressKey(window->handle, *key);
     }
     if (action == "close")
         return window && !window->IsChild() && plat::input::Close(window->handle);
     if (action == "activate")
         return window && !window->IsChild() && plat::input::Activate(window->handle);
-    throw Malformed{"no such action"};
+    return Malformed("no such action");
 }
 }  // namespace
 
@@ -301,18 +339,19 @@ std::string TypedTextToAnsi(const std::string& utf8)
     return ansi;
 }
 
-InputOutcome ApplyInput(const json& input)
+outcome::Result<bool> ApplyInput(const json& input)
 {
     if (!input.is_object() || !input.contains("action") || !input["action"].is_string())
-        return {true, false, "no action"};
+        return Malformed("no action");
     try {
-        plat::Window* window = WindowOf(input);
-        return {false, Perform(input["action"].get<std::string>(), window, input), {}};
-    } catch (const Malformed& error) {
-        return {true, false, error.what};
+        const auto window = WindowOf(input);
+        if (!window)
+            return std::unexpected(window.error());
+        return Perform(input["action"].get<std::string>(), *window, input);
     } catch (const nlohmann::json::exception& error) {
-        // Whatever slips past the checks above is still the request's fault, not the server's.
-        return {true, false, error.what()};
+        // The JSON library's own refusal of a value that slips past the checks above is still
+        // the request's fault, not the server's.
+        return Malformed(error.what());
     }
 }
 

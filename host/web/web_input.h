@@ -2,16 +2,12 @@
 // (plat::input), after checking that it names a window that can take it.
 #pragma once
 
+#include "outcome.h"
+
 #include <nlohmann/json.hpp>
 #include <string>
 
 namespace session {
-
-struct InputOutcome {
-    bool malformed = false;  // the request itself is wrong: no such action, missing fields
-    bool taken = false;      // the window took the input (false: gone, disabled, no such control)
-    std::string error;
-};
 
 // With the session lock held, while the session is idle. The input is an object such as
 //   {"action": "click", "window": 42}
@@ -26,7 +22,9 @@ struct InputOutcome {
 //   {"action": "scroll", "window": 44, "bar": "vert", "code": 4, "position": 120, "count": 1}
 //   {"action": "wheel", "window": 44, "lines": 3}          (the wheel over an edit or a list)
 //   {"action": "view", "window": 44, "line": 12, "column": 0}  (the page scrolled the field)
-InputOutcome ApplyInput(const nlohmann::json& input);
+// Whether the window took the input (false: gone, disabled, no such control); an error when the
+// request itself is wrong (no such action, missing fields).
+outcome::Result<bool> ApplyInput(const nlohmann::json& input);
 
 // UTF-8 to the programs' code page; a character that code page 1252 lacks becomes "?", as
 // Windows turns it when text crosses from Unicode.

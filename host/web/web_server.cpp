@@ -8,6 +8,7 @@
 #include "web_snapshot.h"
 #include "web_token.h"
 
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -49,13 +50,17 @@ HttpResponse Refusal(int status, const std::string& why)
         status, "text/plain; charset=utf-8", why + "\n", {{"Cache-Control", "no-store"}}};
 }
 
+// The number that a query value starts with; 0 when it starts with none.
+std::uint64_t LeadingNumber(const std::string& text)
+{
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() ? value : 0;
+}
+
 std::uint64_t SinceOf(const HttpRequest& request)
 {
-    try {
-        return std::stoull(request.Query("since"));
-    } catch (const std::exception&) {
-        return 0;
-    }
+    return LeadingNumber(request.Query("since"));
 }
 
 struct InputInProgress {
@@ -138,36 +143,32 @@ struct WebServer::Shared {
     {
         json input = json::parse(body, nullptr, false);
         std::unique_lock<std::mutex> lock(plat::TheScheduler().Mutex());
-        InputOutcome outcome;
+        outcome::Result<bool> taken = false;
         if (!watch.Ended()) {
             InputInProgress inProgress(watch);
             plat::TheScheduler().WaitUntilIdle(lock);
             watch.NoteIdle();
-            outcome = ApplyInput(input);
+            taken = ApplyInput(input);
             plat::TheScheduler().WaitUntilIdle(lock);
         }
-        if (outcome.malformed)
-            return Refusal(400, outcome.error);
+        if (!taken)
+            return Refusal(400, taken.error().message);
         std::uint64_t version = watch.Version();
         if (!page.empty())
             RememberDelivered(page, version);
         // Other pages get the same screen at once.
         watch.PublishIdleScreen();
-        std::string text = std::string("{\"taken\":") + (outcome.taken ? "true" : "false") +
+        std::string text = std::string("{\"taken\":") + (*taken ? "true" : "false") +
                            ",\"state\":" + *watch.IdleScreenText() + "}";
         lock.unlock();
         HttpResponse response = Screen(version, std::move(text));
-        response.headers.emplace_back("X-Input-Taken", outcome.taken ? "1" : "0");
+        response.headers.emplace_back("X-Input-Taken", *taken ? "1" : "0");
         return response;
     }
 
     static HttpResponse IconOf(const std::string& window)
     {
-        std::uintptr_t handle = 0;
-        try {
-            handle = std::stoull(window);
-        } catch (const std::exception&) {
-        }
+        const auto handle = static_cast<std::uintptr_t>(LeadingNumber(window));
         std::lock_guard<std::mutex> lock(plat::TheScheduler().Mutex());
         const res::IconResource* icon = StaticIcon(reinterpret_cast<HWND>(handle));
         if (!icon)

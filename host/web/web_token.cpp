@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 namespace session {
 namespace {
@@ -22,12 +23,12 @@ bool IsToken(const std::string& text)
 }
 
 // The kept token, if the file is one that only its owner, this user, could have written and
-// can read; empty otherwise.
-std::string ReadKeptToken(const std::filesystem::path& file)
+// can read; none otherwise.
+std::optional<std::string> ReadKeptToken(const std::filesystem::path& file)
 {
     int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return {};
+        return std::nullopt;
     struct stat info {};
     std::string text(kTokenLength + 2, '\0');
     ssize_t got = -1;
@@ -36,47 +37,52 @@ std::string ReadKeptToken(const std::filesystem::path& file)
         got = ::read(fd, text.data(), text.size());
     ::close(fd);
     if (got < 0)
-        return {};
+        return std::nullopt;
     text.resize(static_cast<std::size_t>(got));
     if (!text.empty() && text.back() == '\n')
         text.pop_back();
-    return IsToken(text) ? text : std::string();
+    if (!IsToken(text))
+        return std::nullopt;
+    return text;
 }
 
 // Writes the token whole under another name, readable by the owner only, then gives it the
 // file's name: a session that dies meanwhile leaves the previous token or the new one.
-bool KeepToken(const std::filesystem::path& file, const std::string& token, std::string& why)
+outcome::Result<> KeepToken(const std::filesystem::path& file, const std::string& token)
 {
+    auto refused = [&](int error) {
+        return outcome::Fail(outcome::Code::HostIo, std::strerror(error), file);
+    };
     const std::filesystem::path holding = file.string() + ".new";
     ::unlink(holding.c_str());
     int fd = ::open(holding.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return false;
-    }
+    if (fd < 0)
+        return refused(errno);
     const std::string line = token + "\n";
     bool written = ::fchmod(fd, 0600) == 0 &&
                    ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
                    ::fsync(fd) == 0;
-    if (!written)
-        why = std::strerror(errno);
+    int why = written ? 0 : errno;
     written = ::close(fd) == 0 && written;
     if (written && ::rename(holding.c_str(), file.c_str()) != 0) {
-        why = std::strerror(errno);
+        why = errno;
         written = false;
     }
-    if (!written)
-        ::unlink(holding.c_str());
-    return written;
+    if (written)
+        return {};
+    ::unlink(holding.c_str());
+    return refused(why);
 }
 }  // namespace
 
-std::string NewWebToken()
+outcome::Result<std::string> NewWebToken()
 {
     std::array<std::uint8_t, 16> bytes{};
     std::ifstream random("/dev/urandom", std::ios::binary);
     if (!random.read(reinterpret_cast<char*>(bytes.data()), bytes.size()))
-        return {};
+        return outcome::Fail(outcome::Code::HostIo,
+                             "cannot read /dev/urandom for the web display's token",
+                             "/dev/urandom");
     static constexpr char kHex[] = "0123456789abcdef";
     std::string token;
     for (std::uint8_t byte : bytes) {
@@ -86,18 +92,22 @@ std::string NewWebToken()
     return token;
 }
 
-std::string KeptWebToken(const std::filesystem::path& machine, bool renew, std::string& warning)
+outcome::Result<WebToken> KeptWebToken(const std::filesystem::path& machine, bool renew)
 {
     const std::filesystem::path file = machine / kTokenFile;
     if (!renew)
-        if (std::string kept = ReadKeptToken(file); !kept.empty())
-            return kept;
-    std::string token = NewWebToken();
-    std::string why;
-    if (!token.empty() && !KeepToken(file, token, why))
-        warning = "the web display's token could not be kept in " + file.string() + " (" + why +
-                  "): the address changes with every session";
-    return token;
+        if (auto kept = ReadKeptToken(file))
+            return WebToken{std::move(*kept), {}};
+    auto token = NewWebToken();
+    if (!token)
+        return std::unexpected(token.error());
+    WebToken made{std::move(*token), {}};
+    made.kept = KeepToken(file, made.value);
+    if (!made.kept)
+        made.kept.error().message = "the web display's token could not be kept in " +
+                                    file.string() + " (" + made.kept.error().message +
+                                    "): the address changes with every session";
+    return made;
 }
 
 bool SameToken(const std::string& a, const std::string& b)

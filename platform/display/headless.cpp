@@ -17,32 +17,47 @@
 namespace plat {
 
 namespace {
-struct CommandError {
-    std::string message;
-};
 
-Window& ActiveWindow()
+using outcome::Code;
+using outcome::Fail;
+using outcome::Result;
+
+// A command that names what is not there (a window, a control, an entry, a menu item).
+std::unexpected<outcome::Error> Missing(std::string message)
+{
+    return Fail(Code::NotFound, std::move(message));
+}
+
+// A command that the window it reaches cannot take.
+std::unexpected<outcome::Error> Refused(std::string message)
+{
+    return Fail(Code::BadInput, std::move(message));
+}
+
+Result<Window*> ActiveWindow()
 {
     Window* active = Windows().Active();
     if (!active)
-        throw CommandError{"no window takes input"};
-    return *active;
+        return Missing("no window takes input");
+    return active;
 }
 
-Window& ControlOf(int id, std::initializer_list<const char*> classes, const char* what)
+Result<Window*> ControlOf(int id, std::initializer_list<const char*> classes, const char* what)
 {
-    Window& active = ActiveWindow();
-    for (HWND child : active.children) {
+    const auto active = ActiveWindow();
+    if (!active)
+        return active;
+    for (HWND child : (*active)->children) {
         Window* control = FindWindowRecord(child);
         if (!control || control->id != id)
             continue;
         for (const char* cls : classes)
             if (control->className == cls)
-                return *control;
-        throw CommandError{"control " + std::to_string(id) + " of " + TranscriptName(active) +
-                           " is no " + what};
+                return control;
+        return Refused("control " + std::to_string(id) + " of " + TranscriptName(**active) +
+                       " is no " + what);
     }
-    throw CommandError{TranscriptName(active) + " has no control " + std::to_string(id)};
+    return Missing(TranscriptName(**active) + " has no control " + std::to_string(id));
 }
 
 std::string TextOf(HWND hwnd)
@@ -74,120 +89,153 @@ std::string TextOnItsTask(HWND control, std::unique_lock<std::mutex>& lock)
 }
 
 // The list box that holds a control's entries: itself, or a combo box's list.
-Window& ListOf(Window& control)
+Result<Window*> ListOf(Window& control)
 {
     if (control.className == "LISTBOX")
-        return control;
+        return &control;
     for (HWND child : control.children)
         if (Window* list = FindWindowRecord(child); list && list->className == "LISTBOX")
-            return *list;
-    throw CommandError{"control " + std::to_string(control.id) + " has no list"};
+            return list;
+    return Missing("control " + std::to_string(control.id) + " has no list");
 }
 
-int EntryIndex(Window& control, const ScriptCommand& command)
+Result<int> EntryIndex(Window& control, const ScriptCommand& command)
 {
-    auto& entries = ListBoxDataOf(ListOf(control)).entries;
+    const auto list = ListOf(control);
+    if (!list)
+        return std::unexpected(list.error());
+    auto& entries = ListBoxDataOf(**list).entries;
     if (command.entryNumber > 0) {
         if (command.entryNumber > static_cast<int>(entries.size()))
-            throw CommandError{"the list of control " + std::to_string(command.id) + " has only " +
-                               std::to_string(entries.size()) + " entries"};
+            return Missing("the list of control " + std::to_string(command.id) + " has only " +
+                           std::to_string(entries.size()) + " entries");
         return command.entryNumber - 1;
     }
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i] == command.text)
             return static_cast<int>(i);
-    throw CommandError{"the list of control " + std::to_string(command.id) + " has no entry " +
-                       QuoteAnsi(command.text)};
+    return Missing("the list of control " + std::to_string(command.id) + " has no entry " +
+                   QuoteAnsi(command.text));
 }
 
 // The id of the command that the texts name in a window's menu bar, down through its popups.
-UINT MenuCommand(Window& window, const std::vector<std::string>& path)
+Result<UINT> MenuCommand(Window& window, const std::vector<std::string>& path)
 {
     Menu* menu = FindMenu(window.menu);
     if (!menu)
-        throw CommandError{TranscriptName(window) + " has no menu"};
+        return Missing(TranscriptName(window) + " has no menu");
     for (std::size_t level = 0; level < path.size(); ++level) {
         const MenuItem* found = nullptr;
         for (const MenuItem& item : menu->items)
             if (!(item.flags & MF_SEPARATOR) && MenuItemLabel(item.text) == path[level])
                 found = &item;
         if (!found)
-            throw CommandError{"the menu of " + TranscriptName(window) + " has no item " +
-                               QuoteAnsi(path[level])};
+            return Missing("the menu of " + TranscriptName(window) + " has no item " +
+                           QuoteAnsi(path[level]));
         bool last = level + 1 == path.size();
         if (!found->popup) {
             if (!last)
-                throw CommandError{QuoteAnsi(path[level]) + " is a command and has no items"};
+                return Refused(QuoteAnsi(path[level]) + " is a command and has no items");
             return found->id;
         }
         if (last)
-            throw CommandError{QuoteAnsi(path[level]) + " opens a menu: name one of its items too"};
+            return Refused(QuoteAnsi(path[level]) + " opens a menu: name one of its items too");
         menu = FindMenu(found->popup);
         if (!menu)
-            throw CommandError{QuoteAnsi(path[level]) + " has no items"};
+            return Missing(QuoteAnsi(path[level]) + " has no items");
     }
-    throw CommandError{"menu needs an item"};
+    return Refused("menu needs an item");
 }
 
-void Perform(const ScriptCommand& command, std::ostream& out, std::unique_lock<std::mutex>& lock)
+Result<> Perform(const ScriptCommand& command, std::ostream& out,
+                 std::unique_lock<std::mutex>& lock)
 {
     switch (command.verb) {
         case ScriptVerb::Run:
             // A program that cannot be started makes every later line meaningless.
             if (UINT result = StartProgram(command.text, SW_SHOWNORMAL); result <= 32)
-                throw CommandError{"cannot run " + QuoteAnsi(command.text) + " (error " +
-                                   std::to_string(result) + ")"};
-            return;
-        case ScriptVerb::Click:
-            input::Click(ControlOf(command.id, {"BUTTON"}, "push button").handle);
-            return;
-        case ScriptVerb::Type:
-            input::Type(ControlOf(command.id, {"EDIT", "COMBOBOX"}, "edit field").handle,
-                        command.text);
-            return;
+                return Fail(Code::NotFound, "cannot run " + QuoteAnsi(command.text) + " (error " +
+                                                std::to_string(result) + ")");
+            return {};
+        case ScriptVerb::Click: {
+            const auto button = ControlOf(command.id, {"BUTTON"}, "push button");
+            if (!button)
+                return std::unexpected(button.error());
+            input::Click((*button)->handle);
+            return {};
+        }
+        case ScriptVerb::Type: {
+            const auto field = ControlOf(command.id, {"EDIT", "COMBOBOX"}, "edit field");
+            if (!field)
+                return std::unexpected(field.error());
+            input::Type((*field)->handle, command.text);
+            return {};
+        }
         case ScriptVerb::Select:
         case ScriptVerb::DoubleClick: {
-            Window& control = ControlOf(command.id, {"COMBOBOX", "LISTBOX"}, "list");
-            input::SelectEntry(control.handle, EntryIndex(control, command),
-                               command.verb == ScriptVerb::DoubleClick);
-            return;
+            const auto control = ControlOf(command.id, {"COMBOBOX", "LISTBOX"}, "list");
+            if (!control)
+                return std::unexpected(control.error());
+            const auto index = EntryIndex(**control, command);
+            if (!index)
+                return std::unexpected(index.error());
+            input::SelectEntry((*control)->handle, *index, command.verb == ScriptVerb::DoubleClick);
+            return {};
         }
         case ScriptVerb::Key: {
-            HWND active = ActiveWindow().handle;
+            const auto active = ActiveWindow();
+            if (!active)
+                return std::unexpected(active.error());
             input::Key key = command.key == "ENTER"    ? input::Key::Enter
                              : command.key == "ESCAPE" ? input::Key::Escape
                              : command.key == "TAB"    ? input::Key::Tab
                                                        : input::Key::ShiftTab;
-            input::PressKey(active, key);
-            return;
+            input::PressKey((*active)->handle, key);
+            return {};
         }
-        case ScriptVerb::Close:
-            if (!input::Close(ActiveWindow().handle))
-                throw CommandError{"the active window has no Close"};
-            return;
+        case ScriptVerb::Close: {
+            const auto active = ActiveWindow();
+            if (!active)
+                return std::unexpected(active.error());
+            if (!input::Close((*active)->handle))
+                return Refused("the active window has no Close");
+            return {};
+        }
         case ScriptVerb::Menu: {
             // A grayed command does nothing, as a click on it does nothing.
-            Window& active = ActiveWindow();
-            input::ChooseMenuItem(active.handle, MenuCommand(active, command.menuPath));
-            return;
+            const auto active = ActiveWindow();
+            if (!active)
+                return std::unexpected(active.error());
+            const auto id = MenuCommand(**active, command.menuPath);
+            if (!id)
+                return std::unexpected(id.error());
+            input::ChooseMenuItem((*active)->handle, *id);
+            return {};
         }
         case ScriptVerb::Text: {
-            Window& active = ActiveWindow();
-            HWND control = GetDlgItem(active.handle, command.id);
+            const auto active = ActiveWindow();
+            if (!active)
+                return std::unexpected(active.error());
+            HWND control = GetDlgItem((*active)->handle, command.id);
             if (!control)
-                throw CommandError{TranscriptName(active) + " has no control " +
-                                   std::to_string(command.id)};
+                return Missing(TranscriptName(**active) + " has no control " +
+                               std::to_string(command.id));
             const std::string text = TextOnItsTask(control, lock);
             out << "text " << command.id << " " << QuoteAnsi(text) << "\n";
-            return;
+            return {};
         }
         case ScriptVerb::List: {
-            Window& control = ControlOf(command.id, {"COMBOBOX", "LISTBOX"}, "list");
-            auto& entries = ListBoxDataOf(ListOf(control)).entries;
+            const auto control = ControlOf(command.id, {"COMBOBOX", "LISTBOX"}, "list");
+            if (!control)
+                return std::unexpected(control.error());
+            const auto list = ListOf(**control);
+            if (!list)
+                return std::unexpected(list.error());
+            auto& entries = ListBoxDataOf(**list).entries;
             out << "list " << command.id << " " << entries.size() << "\n";
             for (const auto& entry : entries)
                 out << "  " << QuoteAnsi(entry) << "\n";
-            return;
+            return {};
         }
         case ScriptVerb::Windows: {
             auto& order = Windows().ZOrder();
@@ -198,26 +246,32 @@ void Perform(const ScriptCommand& command, std::ostream& out, std::unique_lock<s
                 out << "window " << TranscriptName(*window) << " " << QuoteAnsi(window->text)
                     << (window->enabled ? "" : " disabled") << "\n";
             }
-            return;
+            return {};
         }
         case ScriptVerb::Wait:
-            return;
+            return {};
         case ScriptVerb::Minimize:
         case ScriptVerb::Maximize:
         case ScriptVerb::Restore: {
             // The caption's boxes (the system menu's commands): what the style and state allow.
+            const auto active = ActiveWindow();
+            if (!active)
+                return std::unexpected(active.error());
             UINT sc = command.verb == ScriptVerb::Minimize   ? SC_MINIMIZE
                       : command.verb == ScriptVerb::Maximize ? SC_MAXIMIZE
                                                              : SC_RESTORE;
-            if (!input::SystemCommand(ActiveWindow().handle, sc))
-                throw CommandError{"the active window cannot " + command.echo};
-            return;
+            if (!input::SystemCommand((*active)->handle, sc))
+                return Refused("the active window cannot " + command.echo);
+            return {};
         }
         case ScriptVerb::Move:
         case ScriptVerb::Size: {
             // The mouse drags the caption (or the bottom-right corner) and lets go where the
             // window's outline is at the place (or of the size) the command names.
-            Window& active = ActiveWindow();
+            const auto found = ActiveWindow();
+            if (!found)
+                return std::unexpected(found.error());
+            Window& active = **found;
             RECT outer = OuterRect(active);
             FrameMetrics frame = FrameOf(active.style);
             POINT press = command.verb == ScriptVerb::Move
@@ -229,36 +283,38 @@ void Perform(const ScriptCommand& command, std::ostream& out, std::unique_lock<s
                            command.y + outer.bottom - outer.top}
                     : RECT{outer.left, outer.top, outer.left + command.x, outer.top + command.y};
             if (command.verb == ScriptVerb::Size && !(active.style & WS_THICKFRAME))
-                throw CommandError{"the active window has no sizing border"};
+                return Refused("the active window has no sizing border");
             if (command.verb == ScriptVerb::Move && frame.caption == 0 && !active.minimized)
-                throw CommandError{"the active window has no caption"};
+                return Refused("the active window has no caption");
             input::NonClientMouse(active.handle, press.x, press.y, false, &tracked);
-            return;
+            return {};
         }
         case ScriptVerb::Scroll: {
-            Window& active = command.scrollsControl
-                                 ? ControlOf(command.id, {"EDIT", "LISTBOX"}, "edit field or list")
-                                 : ActiveWindow();
-            if (!input::Scroll(active.handle, command.word == "vert", command.code, command.x))
-                throw CommandError{
+            const auto active = command.scrollsControl ? ControlOf(command.id, {"EDIT", "LISTBOX"},
+                                                                   "edit field or list")
+                                                       : ActiveWindow();
+            if (!active)
+                return std::unexpected(active.error());
+            if (!input::Scroll((*active)->handle, command.word == "vert", command.code, command.x))
+                return Missing(
                     std::string(command.scrollsControl ? "the control" : "the active window") +
                     " has no " + std::string(command.word == "vert" ? "vertical" : "horizontal") +
-                    " scroll bar"};
-            return;
+                    " scroll bar");
+            return {};
         }
         case ScriptVerb::Activate: {
             for (HWND hwnd : Windows().ZOrder()) {
                 Window* window = FindWindowRecord(hwnd);
                 if (window && window->visible && window->text == command.text) {
                     if (!input::Activate(hwnd))
-                        throw CommandError{"the window " + QuoteAnsi(command.text) +
-                                           " takes no input"};
-                    return;
+                        return Refused("the window " + QuoteAnsi(command.text) + " takes no input");
+                    return {};
                 }
             }
-            throw CommandError{"no window has the caption " + QuoteAnsi(command.text)};
+            return Missing("no window has the caption " + QuoteAnsi(command.text));
         }
     }
+    return {};
 }
 }  // namespace
 
@@ -279,22 +335,22 @@ int HeadlessDisplay::RunScript(std::istream& script, std::unique_lock<std::mutex
         ++number;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        ParsedLine parsed = ParseScriptLine(line);
-        if (!parsed.error.empty()) {
+        const auto parsed = ParseScriptLine(line);
+        if (!parsed) {
             m_out.flush();
-            errors << "script line " << number << ": " << parsed.error << "\n";
+            errors << "script line " << number << ": " << outcome::Describe(parsed.error()) << "\n";
             return 2;
         }
-        if (!parsed.command)
+        if (!*parsed)
             continue;
+        const ScriptCommand& command = **parsed;
         TheScheduler().WaitUntilIdle(lock);
-        m_out << "> " << parsed.command->echo << "\n" << std::flush;
-        try {
-            Perform(*parsed.command, m_out, lock);
-            m_out.flush();
-        } catch (const CommandError& error) {
-            m_out.flush();
-            errors << "script line " << number << ": " << error.message << "\n";
+        m_out << "> " << command.echo << "\n" << std::flush;
+        const auto performed = Perform(command, m_out, lock);
+        m_out.flush();
+        if (!performed) {
+            errors << "script line " << number << ": " << outcome::Describe(performed.error())
+                   << "\n";
             return 2;
         }
         TheScheduler().WaitUntilIdle(lock);

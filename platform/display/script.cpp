@@ -93,7 +93,7 @@ const std::map<std::string, int, std::less<>> kScrollCodes = {
     {"thumb", 4},  {"top", 6},      {"bottom", 7}};
 }  // namespace
 
-ParsedLine ParseScriptLine(const std::string& lineIn)
+outcome::Result<std::optional<ScriptCommand>> ParseScriptLine(const std::string& lineIn)
 {
     std::string_view line = Trim(lineIn);
     if (line.empty() || line.front() == '#')
@@ -102,11 +102,14 @@ ParsedLine ParseScriptLine(const std::string& lineIn)
     std::string_view verbWord = NextWord(rest);
     auto verb = kVerbs.find(verbWord);
     if (verb == kVerbs.end())
-        return {std::nullopt, "unknown command \"" + std::string(verbWord) + "\""};
+        return outcome::Fail(outcome::Code::BadInput,
+                             "unknown command \"" + std::string(verbWord) + "\"");
     ScriptCommand command;
     command.verb = verb->second;
 
-    auto fail = [&](const std::string& message) { return ParsedLine{std::nullopt, message}; };
+    auto fail = [](std::string message) {
+        return outcome::Fail(outcome::Code::BadInput, std::move(message));
+    };
     switch (command.verb) {
         case ScriptVerb::Run: {
             std::string_view commandLine = Trim(rest);
@@ -117,7 +120,7 @@ ParsedLine ParseScriptLine(const std::string& lineIn)
                 return fail("the command line has characters the programs cannot see");
             command.text = *ansi;
             command.echo = "run " + std::string(commandLine);
-            return {command, {}};
+            return command;
         }
         case ScriptVerb::Click:
         case ScriptVerb::Text:
@@ -128,7 +131,7 @@ ParsedLine ParseScriptLine(const std::string& lineIn)
             if (!OnlyComment(rest))
                 return fail("unexpected text after the control id");
             command.echo = std::string(verbWord) + " " + std::string(id);
-            return {command, {}};
+            return command;
         }
         case ScriptVerb::Type:
         case ScriptVerb::Select:
@@ -153,7 +156,7 @@ ParsedLine ParseScriptLine(const std::string& lineIn)
             argument = Trim(argument.substr(0, argument.size() - Trim(rest).size()));
             command.echo =
                 std::string(verbWord) + " " + std::string(id) + " " + std::string(argument);
-            return {command, {}};
+            return command;
         }
         case ScriptVerb::Key: {
             std::string_view key = NextWord(rest);
@@ -163,7 +166,7 @@ ParsedLine ParseScriptLine(const std::string& lineIn)
                 return fail("unexpected text after the key");
             command.key = std::string(key);
             command.echo = "key " + command.key;
-            return {command, {}};
+            return command;
         }
         case ScriptVerb::Menu: {
             // menu "File" "Save": the items' texts as they read, without "&" and the shortcut.
@@ -180,7 +183,7 @@ ParsedLine ParseScriptLine(const std::string& lineIn)
             if (!OnlyComment(rest))
                 return fail("unexpected text after the quoted texts");
             command.echo = std::string(Trim(line.substr(0, line.size() - rest.size())));
-            return {command, {}};
+            return command;
         }
         case ScriptVerb::Move:
         case ScriptVerb::Size: {
@@ -195,7 +198,7 @@ ParsedLine ParseScriptLine(const std::string& lineIn)
                 return fail("unexpected text after the numbers");
             command.echo =
                 std::string(verbWord) + " " + std::string(first) + " " + std::string(second);
-            return {command, {}};
+            return command;
         }
         case ScriptVerb::Scroll: {
             // "scroll ID vert ..." scrolls control ID of the active window by its bar.
@@ -225,7 +228,7 @@ ParsedLine ParseScriptLine(const std::string& lineIn)
             }
             if (!OnlyComment(rest))
                 return fail("unexpected text after the scroll");
-            return {command, {}};
+            return command;
         }
         case ScriptVerb::Activate: {
             rest = Trim(rest);
@@ -239,7 +242,7 @@ ParsedLine ParseScriptLine(const std::string& lineIn)
             command.echo =
                 "activate " +
                 std::string(Trim(argument.substr(0, argument.size() - Trim(rest).size())));
-            return {command, {}};
+            return command;
         }
         case ScriptVerb::Minimize:
         case ScriptVerb::Maximize:
@@ -250,7 +253,7 @@ ParsedLine ParseScriptLine(const std::string& lineIn)
             if (!OnlyComment(rest))
                 return fail("unexpected text after " + std::string(verbWord));
             command.echo = std::string(verbWord);
-            return {command, {}};
+            return command;
     }
     return fail("unknown command");
 }

@@ -1,6 +1,8 @@
 // The headless script: one command a line.
 #pragma once
 
+#include "outcome.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,11 +45,7 @@ struct ScriptCommand {
     bool scrollsControl = false;        // scroll ID ...: control `id`, not the window's own bar
 };
 
-struct ParsedLine {
-    std::optional<ScriptCommand> command;  // empty for a blank or comment line
-    std::string error;                     // non-empty when the line is malformed
-};
-
-ParsedLine ParseScriptLine(const std::string& line);
+// The command of a script line; none for a blank or comment line, an error for a malformed one.
+outcome::Result<std::optional<ScriptCommand>> ParseScriptLine(const std::string& line);
 
 }  // namespace plat

@@ -81,11 +81,9 @@ bool IsCount(std::string_view text)
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool Fail(std::string* error, std::string reason)
+std::unexpected<outcome::Error> Malformed(std::string reason)
 {
-    if (error)
-        *error = std::move(reason);
-    return false;
+    return outcome::Fail(outcome::Code::BadInput, std::move(reason));
 }
 
 }  // namespace
@@ -111,7 +109,7 @@ void ClearInjectedFailures()
     g_crashAt = 0;
 }
 
-bool InjectFailuresFromText(const std::string& text, std::string* error)
+outcome::Result<> InjectFailuresFromText(const std::string& text)
 {
     struct Parsed {
         FileOperation operation;
@@ -131,7 +129,7 @@ bool InjectFailuresFromText(const std::string& text, std::string* error)
             continue;
         const auto colon = item.find(':');
         if (colon == std::string_view::npos)
-            return Fail(error, "expected OPERATION:PATH, got \"" + std::string(item) + "\"");
+            return Malformed("expected OPERATION:PATH, got \"" + std::string(item) + "\"");
         auto name = Trim(item.substr(0, colon));
         const bool slow = name.starts_with("slow-");
         if (slow)
@@ -139,7 +137,7 @@ bool InjectFailuresFromText(const std::string& text, std::string* error)
         if (name == "crash") {
             const auto count = Trim(item.substr(colon + 1));
             if (!IsCount(count) || std::stoi(std::string(count)) < 1)
-                return Fail(error, "bad count in \"" + std::string(item) + "\"");
+                return Malformed("bad count in \"" + std::string(item) + "\"");
             crashAt = std::stoi(std::string(count));
             continue;
         }
@@ -147,20 +145,20 @@ bool InjectFailuresFromText(const std::string& text, std::string* error)
             std::find_if(std::begin(kOperationNames), std::end(kOperationNames),
                          [&](const OperationName& entry) { return entry.name == name; });
         if (known == std::end(kOperationNames))
-            return Fail(error, "unknown operation \"" + std::string(name) + "\"");
+            return Malformed("unknown operation \"" + std::string(name) + "\"");
         auto path = Trim(item.substr(colon + 1));
         int nth = 1;
         if (const auto at = path.rfind('@'); at != std::string_view::npos) {
             const auto count = path.substr(at + 1);
             if (!IsCount(count))
-                return Fail(error, "bad count in \"" + std::string(item) + "\"");
+                return Malformed("bad count in \"" + std::string(item) + "\"");
             nth = std::stoi(std::string(count));
             if (nth < 1)
-                return Fail(error, "bad count in \"" + std::string(item) + "\"");
+                return Malformed("bad count in \"" + std::string(item) + "\"");
             path = path.substr(0, at);
         }
         if (path.empty())
-            return Fail(error, "no path in \"" + std::string(item) + "\"");
+            return Malformed("no path in \"" + std::string(item) + "\"");
         parsed.push_back({known->operation, std::string(path), nth, slow});
     }
     for (const auto& failure : parsed) {
@@ -171,7 +169,7 @@ bool InjectFailuresFromText(const std::string& text, std::string* error)
     }
     if (crashAt > 0)
         ArmCrash(crashAt);
-    return true;
+    return {};
 }
 
 void SetWriteGate(WriteGate gate)
@@ -234,17 +232,15 @@ void CountDiskOperation(FileOperation operation, const std::string& dosPath)
 
 namespace dos {
 
-bool InjectFailuresFromEnvironment(std::string* error)
+outcome::Result<> InjectFailuresFromEnvironment()
 {
     const char* text = std::getenv("WIN_FAIL");
     if (!text)
-        return true;
-    if (!InjectFailuresFromText(text, error)) {
-        if (error)
-            *error = "WIN_FAIL: " + *error;
-        return false;
-    }
-    return true;
+        return {};
+    auto armed = InjectFailuresFromText(text);
+    if (!armed)
+        armed.error().message = "WIN_FAIL: " + armed.error().message;
+    return armed;
 }
 
 }  // namespace dos

@@ -9,6 +9,8 @@
 // disk (slow-open-read:C:\VARNOCK\WINDIR.VRB), so that a test can watch work in progress.
 #pragma once
 
+#include "outcome.h"
+
 #include <string>
 
 namespace dos {
@@ -27,8 +29,8 @@ enum class FileOperation {
 void InjectFailure(FileOperation operation, const std::string& dosPath, int nth = 1);
 void InjectSlowness(FileOperation operation, const std::string& dosPath);
 void ClearInjectedFailures();
-// Parses the WIN_FAIL form; false when it is malformed.
-bool InjectFailuresFromText(const std::string& text, std::string* error = nullptr);
+// Parses the WIN_FAIL form and arms what it lists; nothing is armed when it is malformed.
+outcome::Result<> InjectFailuresFromText(const std::string& text);
 // True (and the failure consumed) when this operation on this path must fail now. The path is
 // compared by its full DOS form, without regard to case.
 bool ShouldFail(FileOperation operation, const std::string& dosPath);
@@ -59,6 +61,6 @@ constexpr int kCrashExitCode = 137;
 namespace dos {
 
 // Arms the failures that the environment variable WIN_FAIL lists (nothing when it is unset).
-bool InjectFailuresFromEnvironment(std::string* error = nullptr);
+outcome::Result<> InjectFailuresFromEnvironment();
 
 }  // namespace dos

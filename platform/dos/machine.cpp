@@ -24,13 +24,6 @@ std::string_view Trim(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
-bool Fail(std::string* error, std::string reason)
-{
-    if (error)
-        *error = std::move(reason);
-    return false;
-}
-
 // "C:\WINDOWS\" and "c:\windows" both give "C:\WINDOWS"; a root keeps its backslash.
 std::string NormalizeWindowsDirectory(std::string_view text)
 {
@@ -60,16 +53,15 @@ std::string HexByte(unsigned char byte)
 
 }  // namespace
 
-std::optional<Machine> Machine::Open(const std::filesystem::path& dir, std::string* error)
+outcome::Result<Machine> Machine::Open(const std::filesystem::path& dir)
 {
     std::error_code ec;
     const auto folder = std::filesystem::absolute(dir, ec).lexically_normal();
     const auto iniPath = folder / "machine.ini";
     std::ifstream ini(iniPath);
-    if (!ini) {
-        Fail(error, "no machine.ini in " + folder.string());
-        return std::nullopt;
-    }
+    if (!ini)
+        return outcome::Fail(outcome::Code::NotFound, "no machine.ini in " + folder.string(),
+                             iniPath);
 
     Machine machine;
     machine.m_folder = folder;
@@ -79,6 +71,9 @@ std::optional<Machine> Machine::Open(const std::filesystem::path& dir, std::stri
     int lineNumber = 0;
     int mappedOnLine[26] = {};
     auto where = [&] { return iniPath.string() + ":" + std::to_string(lineNumber) + ": "; };
+    auto fail = [&](std::string message) {
+        return outcome::Fail(outcome::Code::BadInput, std::move(message), iniPath, lineNumber);
+    };
     while (std::getline(ini, line)) {
         ++lineNumber;
         // Editors on other systems may start the file with a UTF-8 byte-order mark.
@@ -95,57 +90,43 @@ std::optional<Machine> Machine::Open(const std::filesystem::path& dir, std::stri
             continue;
         }
         const auto equals = text.find('=');
-        if (equals == std::string_view::npos) {
-            Fail(error, where() + "expected KEY=VALUE");
-            return std::nullopt;
-        }
+        if (equals == std::string_view::npos)
+            return fail(where() + "expected KEY=VALUE");
         const auto key = text::UpperAscii(Trim(text.substr(0, equals)));
         const auto value = Trim(text.substr(equals + 1));
         if (section == "DRIVES") {
-            if (key.size() != 1 || key[0] < 'A' || key[0] > 'Z') {
-                Fail(error, where() + "drive letter expected, got " + key);
-                return std::nullopt;
-            }
+            if (key.size() != 1 || key[0] < 'A' || key[0] > 'Z')
+                return fail(where() + "drive letter expected, got " + key);
             const auto index = static_cast<std::size_t>(key[0] - 'A');
-            if (mappedOnLine[index] != 0) {
-                Fail(error, where() + "drive " + key + " is mapped twice (first on line " +
-                                std::to_string(mappedOnLine[index]) + ")");
-                return std::nullopt;
-            }
-            if (const auto byte = ForbiddenNameByte(value)) {
-                Fail(error, where() + "the folder of drive " + key + " holds the byte " +
-                                HexByte(*byte) + ", which cannot be in a folder name");
-                return std::nullopt;
-            }
+            if (mappedOnLine[index] != 0)
+                return fail(where() + "drive " + key + " is mapped twice (first on line " +
+                            std::to_string(mappedOnLine[index]) + ")");
+            if (const auto byte = ForbiddenNameByte(value))
+                return fail(where() + "the folder of drive " + key + " holds the byte " +
+                            HexByte(*byte) + ", which cannot be in a folder name");
             mappedOnLine[index] = lineNumber;
             const auto root = (folder / std::filesystem::path(value)).lexically_normal();
-            if (value.empty() || !std::filesystem::is_directory(root, ec)) {
-                Fail(error, "drive " + key + ": folder " + root.string() + " does not exist");
-                return std::nullopt;
-            }
+            if (value.empty() || !std::filesystem::is_directory(root, ec))
+                return outcome::Fail(
+                    outcome::Code::NotFound,
+                    "drive " + key + ": folder " + root.string() + " does not exist", root);
             // A folder named relative to the machine stays inside it, links and all: only the
             // user's own choice of an absolute folder leads elsewhere.
             if (std::filesystem::path(value).is_relative() &&
-                !OpenBeneath(folder, std::filesystem::path(value), O_PATH | O_DIRECTORY).IsOpen()) {
-                Fail(error, where() + "the folder of drive " + key + " (" + std::string(value) +
-                                ") leads outside the machine folder; name a folder elsewhere by "
-                                "its absolute path");
-                return std::nullopt;
-            }
+                !OpenBeneath(folder, std::filesystem::path(value), O_PATH | O_DIRECTORY).IsOpen())
+                return fail(where() + "the folder of drive " + key + " (" + std::string(value) +
+                            ") leads outside the machine folder; name a folder elsewhere by "
+                            "its absolute path");
             machine.m_drives[index] = root;
         } else if (section == "WINDOWS" && key == "DIRECTORY") {
-            if (const auto byte = ForbiddenNameByte(value)) {
-                Fail(error, where() + "the Windows directory holds the byte " + HexByte(*byte) +
-                                ", which cannot be in a folder name");
-                return std::nullopt;
-            }
+            if (const auto byte = ForbiddenNameByte(value))
+                return fail(where() + "the Windows directory holds the byte " + HexByte(*byte) +
+                            ", which cannot be in a folder name");
             machine.m_windowsDirectory = NormalizeWindowsDirectory(value);
         }
     }
-    if (machine.MappedDriveCount() == 0) {
-        Fail(error, iniPath.string() + " maps no drive");
-        return std::nullopt;
-    }
+    if (machine.MappedDriveCount() == 0)
+        return outcome::Fail(outcome::Code::BadInput, iniPath.string() + " maps no drive", iniPath);
     return machine;
 }
 

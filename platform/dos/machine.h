@@ -4,6 +4,8 @@
 //                          [windows] directory=C:\WINDOWS
 #pragma once
 
+#include "outcome.h"
+
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -14,9 +16,8 @@ namespace dos {
 
 class Machine {
 public:
-    // Reads DIR/machine.ini. Empty with a reason in *error when the folder is no machine.
-    static std::optional<Machine> Open(const std::filesystem::path& dir,
-                                       std::string* error = nullptr);
+    // Reads DIR/machine.ini; the error says why when the folder is no machine.
+    static outcome::Result<Machine> Open(const std::filesystem::path& dir);
 
     const std::filesystem::path& Folder() const { return m_folder; }
     // The host folder of a drive letter ('A'..'Z', either case), or empty when unmapped.
@@ -39,11 +40,11 @@ private:
 };
 
 // Makes a fresh machine in DIR (which must not exist yet) as a copy of the image folder, with
-// the DOS attributes that the image lists applied. Empty string on success, else the reason.
+// the DOS attributes that the image lists applied.
 // The image's attributes.lst ("C:\IO.SYS 0x27" a line) and its ".keep" files, which keep
 // empty folders in git, are not copied. Where the host file system keeps no extended
 // attributes the files keep their default attributes.
-std::string MakeMachine(const std::filesystem::path& image, const std::filesystem::path& dir);
+outcome::Result<> MakeMachine(const std::filesystem::path& image, const std::filesystem::path& dir);
 
 // The machine that every DOS service works on; the session sets it once at boot.
 void SetCurrentMachine(const Machine* machine);

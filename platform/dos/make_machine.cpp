@@ -16,13 +16,16 @@ constexpr const char* kAttributeList = "attributes.lst";
 // Git keeps no empty folder: the image holds one of these in each, and the machine none.
 constexpr const char* kFolderPlaceholder = ".keep";
 
-std::string CopyTree(const std::filesystem::path& image, const std::filesystem::path& dir)
+using outcome::Code;
+using outcome::Fail;
+
+outcome::Result<> CopyTree(const std::filesystem::path& image, const std::filesystem::path& dir)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec)
-        return "cannot create " + dir.string() + ": " + ec.message();
+        return Fail(Code::HostIo, "cannot create " + dir.string() + ": " + ec.message(), dir);
     for (fs::recursive_directory_iterator it(image, ec), end; !ec && it != end; it.increment(ec)) {
         const auto relative = it->path().lexically_relative(image);
         if (relative == kAttributeList || relative.filename() == kFolderPlaceholder)
@@ -37,22 +40,23 @@ std::string CopyTree(const std::filesystem::path& image, const std::filesystem::
                 fs::last_write_time(target, fs::last_write_time(it->path()), ec);
         }
         if (ec)
-            return "cannot copy " + it->path().string() + ": " + ec.message();
+            return Fail(Code::HostIo, "cannot copy " + it->path().string() + ": " + ec.message(),
+                        it->path());
     }
     if (ec)
-        return "cannot read " + image.string() + ": " + ec.message();
+        return Fail(Code::HostIo, "cannot read " + image.string() + ": " + ec.message(), image);
     return {};
 }
 
-std::string ApplyAttributeList(const std::filesystem::path& list, const std::filesystem::path& dir)
+outcome::Result<> ApplyAttributeList(const std::filesystem::path& list,
+                                     const std::filesystem::path& dir)
 {
     std::ifstream in(list);
     if (!in)
-        return "cannot read " + list.string();
-    std::string openError;
-    const auto machine = Machine::Open(dir, &openError);
+        return Fail(Code::HostIo, "cannot read " + list.string(), list);
+    const auto machine = Machine::Open(dir);
     if (!machine)
-        return openError;
+        return std::unexpected(machine.error());
     const TaskContext context;
     std::string line;
     int lineNumber = 0;
@@ -68,19 +72,20 @@ std::string ApplyAttributeList(const std::filesystem::path& list, const std::fil
         const auto where = list.string() + ":" + std::to_string(lineNumber);
         char* end = nullptr;
         if (!(fields >> value))
-            return where + ": attribute value missing";
+            return Fail(Code::BadInput, where + ": attribute value missing", list, lineNumber);
         const unsigned long attributes = std::strtoul(value.c_str(), &end, 0);
         if (*end != '\0' || attributes > 0xFF)
-            return where + ": bad attribute value " + value;
+            return Fail(Code::BadInput, where + ": bad attribute value " + value, list, lineNumber);
         const auto parsed = ParseDosPath(*machine, context, dosPath);
         const auto host = parsed ? HostPathOf(*machine, *parsed) : std::nullopt;
         if (!host)
-            return where + ": no such file " + dosPath;
+            return Fail(Code::NotFound, where + ": no such file " + dosPath, list, lineNumber);
         if (!WriteDosAttributes(*host, static_cast<unsigned>(attributes))) {
             // A host file system without user extended attributes keeps the defaults.
             if (errno == ENOTSUP || errno == EOPNOTSUPP)
                 return {};
-            return where + ": cannot set the attributes of " + host->string();
+            return Fail(Code::HostIo, where + ": cannot set the attributes of " + host->string(),
+                        *host);
         }
     }
     return {};
@@ -88,15 +93,15 @@ std::string ApplyAttributeList(const std::filesystem::path& list, const std::fil
 
 }  // namespace
 
-std::string MakeMachine(const std::filesystem::path& image, const std::filesystem::path& dir)
+outcome::Result<> MakeMachine(const std::filesystem::path& image, const std::filesystem::path& dir)
 {
     std::error_code ec;
     if (!std::filesystem::is_directory(image, ec))
-        return "no machine image in " + image.string();
+        return Fail(Code::NotFound, "no machine image in " + image.string(), image);
     if (std::filesystem::exists(dir, ec) || ec)
-        return dir.string() + " exists already";
-    if (auto error = CopyTree(image, dir); !error.empty())
-        return error;
+        return Fail(Code::Exists, dir.string() + " exists already", dir);
+    if (auto copied = CopyTree(image, dir); !copied)
+        return copied;
     const auto list = image / kAttributeList;
     if (std::filesystem::exists(list, ec))
         return ApplyAttributeList(list, dir);

@@ -24,15 +24,11 @@ std::string Sha256Hex(std::string_view bytes)
     return text;
 }
 
-std::optional<ModuleManifest> ModuleManifest::Read(const std::filesystem::path& file,
-                                                   std::string* problem)
+outcome::Result<ModuleManifest> ModuleManifest::Read(const std::filesystem::path& file)
 {
     std::ifstream in(file);
-    if (!in) {
-        if (problem)
-            *problem = "cannot read " + file.string();
-        return std::nullopt;
-    }
+    if (!in)
+        return outcome::Fail(outcome::Code::NotFound, "cannot read " + file.string(), file);
     ModuleManifest manifest;
     std::string line;
     while (std::getline(in, line)) {
@@ -58,9 +54,10 @@ std::filesystem::path BuildModulesFile()
     return (error ? std::filesystem::current_path() : self.parent_path()) / "modules.sha256";
 }
 
-const std::optional<ModuleManifest>& BuildModules()
+const outcome::Result<ModuleManifest>& BuildModules()
 {
-    static const std::optional<ModuleManifest> manifest = ModuleManifest::Read(BuildModulesFile());
+    static const outcome::Result<ModuleManifest> manifest =
+        ModuleManifest::Read(BuildModulesFile());
     return manifest;
 }
 

@@ -4,6 +4,8 @@
 // object placed on one of its drives must not run on the user's account.
 #pragma once
 
+#include "outcome.h"
+
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -17,9 +19,7 @@ std::string Sha256Hex(std::string_view bytes);
 
 class ModuleManifest {
 public:
-    // Empty, with the reason in *problem, when the file cannot be read.
-    static std::optional<ModuleManifest> Read(const std::filesystem::path& file,
-                                              std::string* problem = nullptr);
+    static outcome::Result<ModuleManifest> Read(const std::filesystem::path& file);
     bool Holds(const std::string& sha256) const { return m_hashes.count(sha256) != 0; }
     std::size_t Size() const { return m_hashes.size(); }
 
@@ -28,7 +28,7 @@ private:
 };
 
 // The list beside the running executable, read once; its place, for messages.
-const std::optional<ModuleManifest>& BuildModules();
+const outcome::Result<ModuleManifest>& BuildModules();
 std::filesystem::path BuildModulesFile();
 
 }  // namespace plat

@@ -103,10 +103,13 @@ std::optional<Found> SearchModule(std::string name, const char* defaultExtension
     return std::nullopt;
 }
 
-// Calls the task's WinMain. Empty when it returned (with its exit code in `code`), else what
-// ended it: the exception it let out, or the fault it made.
-std::optional<std::string> CallWinMain(Task* task, HINSTANCE previous, int& code)
+// Calls the task's WinMain: its exit code when it returned, else what ended it (the exception
+// it let out, or the fault it made).
+outcome::Result<int> CallWinMain(Task* task, HINSTANCE previous)
 {
+    auto crashed = [](std::string what) {
+        return outcome::Fail(outcome::Code::ProgramCrashed, std::move(what));
+    };
     std::string commandLine = task->commandLine;
     Instance& instance = *task->instance;
     try {
@@ -115,13 +118,12 @@ std::optional<std::string> CallWinMain(Task* task, HINSTANCE previous, int& code
                                     task->showCommand);
         });
         if (call.fault)
-            return std::string(call.fault);
-        code = call.result;
-        return std::nullopt;
+            return crashed(call.fault);
+        return call.result;
     } catch (const std::exception& error) {
-        return std::string(error.what());
+        return crashed(error.what());
     } catch (...) {
-        return std::string("unknown exception");
+        return crashed("unknown exception");
     }
 }
 
@@ -133,13 +135,13 @@ void RunTask(Task* task)
         if (other.get() != task && other->state != TaskState::Done &&
             other->moduleName == task->moduleName)
             previous = other->instance->handle;
-    int code = 0;
-    std::optional<std::string> crash = CallWinMain(task, previous, code);
-    if (crash)
-        Record("task crash " + task->moduleName + " " + QuoteAnsi(*crash));
+    const outcome::Result<int> ended = CallWinMain(task, previous);
+    if (!ended)
+        Record("task crash " + task->moduleName + " " + QuoteAnsi(ended.error().message));
     else
-        Record("task exit " + task->moduleName + " " + std::to_string(static_cast<int16_t>(code)));
-    if (!crash) {
+        Record("task exit " + task->moduleName + " " +
+               std::to_string(static_cast<int16_t>(*ended)));
+    if (ended) {
         // The windows that a program leaves are destroyed with its own procedures still in
         // place; should those fail, what is left goes as after a crash.
         try {

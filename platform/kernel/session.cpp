@@ -133,48 +133,53 @@ ScreenChangeBatch::~ScreenChangeBatch()
     ScreenChanged();
 }
 
-std::string BootSession(const std::filesystem::path& machineDir, const OutsideDrives& outside)
+outcome::Result<> BootSession(const std::filesystem::path& machineDir, const OutsideDrives& outside)
 {
-    std::string error;
-    g_machine = dos::Machine::Open(machineDir, &error);
-    if (!g_machine)
-        return error.empty() ? "not a machine: " + machineDir.string() : error;
-    if (std::string problem = ReadScreenSize(machineDir / "machine.ini"); !problem.empty())
-        return problem;
+    using outcome::Code;
+    using outcome::Fail;
+    auto opened = dos::Machine::Open(machineDir);
+    if (!opened)
+        return std::unexpected(opened.error());
+    g_machine = std::move(*opened);
+    if (auto sized = ReadScreenSize(machineDir / "machine.ini"); !sized)
+        return sized;
 
     auto lockPath = machineDir / ".session.lock";
     // Not through a link: the machine folder may come from anyone.
     g_lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (g_lockFd < 0)
-        return LockRefusal(lockPath, errno);
+        return Fail(Code::HostIo, LockRefusal(lockPath, errno), lockPath);
     if (::flock(g_lockFd, LOCK_EX | LOCK_NB) != 0)
-        return "another session is already running on the machine " + machineDir.string();
+        return Fail(Code::Busy,
+                    "another session is already running on the machine " + machineDir.string(),
+                    machineDir);
 
     const std::filesystem::path temporary = "/tmp";
     SessionFolder::RemoveStale(temporary);
     // A killed session's unpacked image stays in memory until a session removes it.
     if (std::error_code ec; std::filesystem::is_directory(kMemoryFolder, ec))
         SessionFolder::RemoveStale(kMemoryFolder);
-    if (std::string problem = g_tempFolder.Make(temporary); !problem.empty())
-        return problem;
+    if (auto made = g_tempFolder.Make(temporary); !made)
+        return made;
     if (!outside.drives.empty() || outside.windowsDirectory) {
         std::filesystem::path drivesFolder = g_tempFolder.Path();
         std::error_code ec;
-        if (std::filesystem::is_directory(kMemoryFolder, ec) &&
-            g_drivesFolder.Make(kMemoryFolder).empty())
+        if (std::filesystem::is_directory(kMemoryFolder, ec) && g_drivesFolder.Make(kMemoryFolder))
             drivesFolder = g_drivesFolder.Path();
-        std::string problem = dos::outside::AttachOutsideDrives(
-            *g_machine, outside.drives, outside.windowsDirectory, drivesFolder);
-        if (!problem.empty())
-            return problem;
+        auto attached = dos::outside::AttachOutsideDrives(*g_machine, outside.drives,
+                                                          outside.windowsDirectory, drivesFolder);
+        if (!attached)
+            return attached;
         TheScheduler().SetIdleHook(dos::outside::SynchronizeOutsideDrives);
     }
 
     dos::SetCurrentMachine(&*g_machine);
     dos::SetServiceHook(CountServiceCall);
     if (const char* failures = std::getenv("WIN_FAIL"); failures && *failures) {
-        if (!dos::InjectFailuresFromText(failures, &error))
-            return "WIN_FAIL: " + error;
+        if (auto armed = dos::InjectFailuresFromText(failures); !armed) {
+            armed.error().message = "WIN_FAIL: " + armed.error().message;
+            return armed;
+        }
     }
     // Files that a program was replacing when the machine died are put right before anything
     // runs: each is its old or its new content again. What cannot be finished now waits for

@@ -41,12 +41,13 @@ public:
 
 // Boots the session on a machine folder: loads machine.ini, takes the machine's session lock
 // and prepares the platform. `outside` maps drives to folders or disk images elsewhere for this
-// session only, and may name the Windows directory. Empty on success, else the reason.
+// session only, and may name the Windows directory.
 struct OutsideDrives {
     std::vector<dos::outside::DriveChoice> drives;
     std::optional<std::string> windowsDirectory;
 };
-std::string BootSession(const std::filesystem::path& machineDir, const OutsideDrives& outside = {});
+outcome::Result<> BootSession(const std::filesystem::path& machineDir,
+                              const OutsideDrives& outside = {});
 // Removes what the session left in temporary folders.
 void EndSession();
 

@@ -30,11 +30,12 @@ SessionFolder::~SessionFolder()
     Remove();
 }
 
-std::string SessionFolder::Make(const std::filesystem::path& parent)
+outcome::Result<> SessionFolder::Make(const std::filesystem::path& parent)
 {
     std::string pattern = (parent / (std::string(kPrefix) + "XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
-        return "cannot make a temporary folder in " + parent.string();
+        return outcome::Fail(outcome::Code::HostIo,
+                             "cannot make a temporary folder in " + parent.string(), parent);
     m_path = pattern;
     // The lock is taken before the file gets its name, so that no other session ever sees the
     // folder's lock free while this one lives.
@@ -43,7 +44,8 @@ std::string SessionFolder::Make(const std::filesystem::path& parent)
     if (m_lockFd < 0 || ::flock(m_lockFd, LOCK_EX) != 0 ||
         ::rename(unnamed.c_str(), (m_path / kLockName).c_str()) != 0) {
         Remove();
-        return "cannot lock the temporary folder " + pattern;
+        return outcome::Fail(outcome::Code::HostIo, "cannot lock the temporary folder " + pattern,
+                             pattern);
     }
     return {};
 }

@@ -4,6 +4,8 @@
 // life, and the next session that starts removes the folders whose lock is free.
 #pragma once
 
+#include "outcome.h"
+
 #include <filesystem>
 #include <string>
 
@@ -16,8 +18,8 @@ public:
     SessionFolder& operator=(const SessionFolder&) = delete;
     ~SessionFolder();
 
-    // Makes the folder under `parent`, locked; an error text, or empty on success.
-    std::string Make(const std::filesystem::path& parent);
+    // Makes the folder under `parent`, locked.
+    outcome::Result<> Make(const std::filesystem::path& parent);
     // Removes the folder and gives its lock back.
     void Remove();
     const std::filesystem::path& Path() const { return m_path; }

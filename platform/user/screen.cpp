@@ -38,7 +38,7 @@ bool SetScreenSize(int width, int height)
 
 namespace plat {
 
-std::string ReadScreenSize(const std::filesystem::path& machineIni)
+outcome::Result<> ReadScreenSize(const std::filesystem::path& machineIni)
 {
     std::ifstream in(machineIni);
     std::string line, section;
@@ -74,8 +74,11 @@ std::string ReadScreenSize(const std::filesystem::path& machineIni)
         char by = 0, rest = 0;
         if (std::sscanf(value.c_str(), "%d%c%d%c", &width, &by, &height, &rest) != 3 || by != 'x' ||
             !SetScreenSize(width, height))
-            return machineIni.string() + " line " + std::to_string(number) +
-                   ": [display] screen is 640x480, 800x600 or 1024x768, not \"" + value + "\"";
+            return outcome::Fail(outcome::Code::BadInput,
+                                 machineIni.string() + " line " + std::to_string(number) +
+                                     ": [display] screen is 640x480, 800x600 or 1024x768, not \"" +
+                                     value + "\"",
+                                 machineIni, number);
     }
     return {};
 }

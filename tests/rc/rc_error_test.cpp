@@ -22,10 +22,10 @@ class RcError : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(RcError, ReportsLineAndCause)
 {
     const ErrorCase& c = GetParam();
-    const Diagnostic d = parseError(c.script);
+    const outcome::Error d = parseError(c.script);
     EXPECT_EQ(d.line, c.line) << c.script << "\n-> " << d.message;
     EXPECT_NE(d.message.find(c.message), std::string::npos) << "message: " << d.message;
-    EXPECT_EQ(d.file, "/nonexistent/test.rc");
+    EXPECT_EQ(d.path, "/nonexistent/test.rc");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,8 +73,8 @@ TEST(RcError, InAnIncludedHeaderNamesTheHeader)
 {
     ScratchDir dir;
     dir.write("ids.h", "// ids\n\n#define BAD 12ab\n");
-    const Diagnostic d = parseError("#include \"ids.h\"\n", dir.path());
-    EXPECT_EQ(d.file, (dir.path() / "ids.h").string());
+    const outcome::Error d = parseError("#include \"ids.h\"\n", dir.path());
+    EXPECT_EQ(d.path, dir.path() / "ids.h");
     EXPECT_EQ(d.line, 3);
 }
 
@@ -82,7 +82,7 @@ TEST(RcError, IconFileThatIsNoIco)
 {
     ScratchDir dir;
     dir.write("picture.ico", "BM this is a bitmap, not an icon file....");
-    const Diagnostic d = parseError("I ICON \"picture.ico\"", dir.path());
+    const outcome::Error d = parseError("I ICON \"picture.ico\"", dir.path());
     EXPECT_NE(d.message.find("is not an .ICO file"), std::string::npos) << d.message;
 }
 

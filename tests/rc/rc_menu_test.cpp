@@ -84,7 +84,7 @@ TEST(RcMenu, NamesAreUniqueWithoutRegardToCaseAndApartFromDialogs)
         parse("Main MENU BEGIN MENUITEM \"x\", 1 END\nMain DIALOG 0, 0, 1, 1 BEGIN END\n");
     EXPECT_EQ(script.menus.size(), 1u);
     EXPECT_EQ(script.dialogs.size(), 1u);
-    const Diagnostic d = parseError(
+    const outcome::Error d = parseError(
         "Main MENU BEGIN MENUITEM \"x\", 1 END\nMAIN MENU BEGIN MENUITEM \"y\", 2 END\n");
     EXPECT_EQ(d.line, 2);
     EXPECT_NE(d.message.find("menu 'MAIN' is already defined on line 1"), std::string::npos)
@@ -102,7 +102,7 @@ class RcMenuError : public ::testing::TestWithParam<MenuErrorCase> {};
 TEST_P(RcMenuError, ReportsLineAndCause)
 {
     const MenuErrorCase& c = GetParam();
-    const Diagnostic d = parseError(c.script);
+    const outcome::Error d = parseError(c.script);
     EXPECT_EQ(d.line, c.line) << c.script << "\n-> " << d.message;
     EXPECT_NE(d.message.find(c.message), std::string::npos) << "message: " << d.message;
 }

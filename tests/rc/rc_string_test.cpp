@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RcString, CharacterWithoutCp1252FormIsAnErrorOnItsLine)
 {
-    const Diagnostic d =
+    const outcome::Error d =
         parseError("D DIALOG 0, 0, 1, 1\nCAPTION \"star \xE2\x98\x85\"\nBEGIN END\n");
     EXPECT_EQ(d.line, 2);
     EXPECT_NE(d.message.find("U+2605"), std::string::npos) << d.message;
@@ -42,17 +42,16 @@ TEST(RcString, CharacterWithoutCp1252FormIsAnErrorOnItsLine)
 
 TEST(RcString, InvalidUtf8IsAnError)
 {
-    const Diagnostic d = parseError("D DIALOG 0, 0, 1, 1 CAPTION \"\xA9\" BEGIN END\n");
+    const outcome::Error d = parseError("D DIALOG 0, 0, 1, 1 CAPTION \"\xA9\" BEGIN END\n");
     EXPECT_EQ(d.line, 1);
     EXPECT_NE(d.message.find("UTF-8"), std::string::npos) << d.message;
 }
 
 TEST(RcCp1252, RejectsWhatTheCodePageLacks)
 {
-    std::string problem;
     for (const char* text :
          {"\xC2\x81", "\xC2\x9D", "\xE2\x82\xAD", "\xF0\x9F\x98\x80", "\xC0\xAF", "\xED\xA0\x80"}) {
-        EXPECT_FALSE(Utf8ToCp1252(text, problem)) << "accepted bytes of " << text;
+        EXPECT_FALSE(Utf8ToCp1252(text)) << "accepted bytes of " << text;
     }
 }
 

@@ -46,18 +46,21 @@ private:
 // The script as rc reads it, named test.rc in `dir` (for includes and icons).
 inline Script parse(const std::string& text, const std::filesystem::path& dir = "/nonexistent")
 {
-    return ParseScript(text, dir / "test.rc");
+    auto script = ParseScript(text, dir / "test.rc");
+    if (!script) {
+        ADD_FAILURE() << FormatDiagnostic(script.error()) << "\nin:\n" << text;
+        return {};
+    }
+    return std::move(*script);
 }
 
-// The diagnostic that the script must produce.
-inline Diagnostic parseError(const std::string& text,
-                             const std::filesystem::path& dir = "/nonexistent")
+// The error that the script must produce.
+inline outcome::Error parseError(const std::string& text,
+                                 const std::filesystem::path& dir = "/nonexistent")
 {
-    try {
-        ParseScript(text, dir / "test.rc");
-    } catch (const CompileError& e) {
-        return e.diagnostic;
-    }
+    auto script = ParseScript(text, dir / "test.rc");
+    if (!script)
+        return script.error();
     ADD_FAILURE() << "the script compiled:\n" << text;
     return {};
 }

@@ -134,8 +134,9 @@ TEST(MachineFolderBoundary, ARelativeDriveFolderStaysInTheMachineAnAbsoluteOneIs
     };
     for (const auto& c : cases) {
         WriteHostFile(dir / "machine.ini", "[drives]\n" + c.drives + "\n");
-        std::string error;
-        const bool opened = dos::Machine::Open(dir, &error).has_value();
+        const auto machine = dos::Machine::Open(dir);
+        const bool opened = machine.has_value();
+        const std::string error = opened ? "" : machine.error().message;
         EXPECT_EQ(opened, c.opens) << c.drives << ": " << error;
         if (!c.opens) {
             EXPECT_NE(error.find("leads outside the machine folder"), std::string::npos) << error;

@@ -95,12 +95,10 @@ TEST_F(DosFaultInjectionTest, TheHelperForOtherPlatformCodeConsultsTheSeam)
 TEST(DosFaultInjectionText, ParsesTheWinFailForm)
 {
     auto machine = TempMachine::FromImage();
-    std::string error;
-    ASSERT_TRUE(dos::InjectFailuresFromText(
+    const auto armed = dos::InjectFailuresFromText(
         "rename:C:\\CONFIG.SYS; write:C:\\VARNOCK\\WINDIR.VRB@2;open-read:c:\\autoexec.bat;"
-        "open-write:C:\\X.TXT;remove:C:\\Y.TXT;mkdir:C:\\Z;copy:A:\\BWCC.DLL;",
-        &error))
-        << error;
+        "open-write:C:\\X.TXT;remove:C:\\Y.TXT;mkdir:C:\\Z;copy:A:\\BWCC.DLL;");
+    ASSERT_TRUE(armed) << armed.error().message;
     EXPECT_TRUE(dos::ShouldFail(dos::FileOperation::Rename, "c:\\config.sys"));
     EXPECT_FALSE(dos::ShouldFail(dos::FileOperation::Write, "C:\\VARNOCK\\WINDIR.VRB"));
     EXPECT_TRUE(dos::ShouldFail(dos::FileOperation::Write, "C:\\VARNOCK\\WINDIR.VRB"));
@@ -114,17 +112,21 @@ TEST(DosFaultInjectionText, ParsesTheWinFailForm)
     for (const char* bad : {"delete:C:\\X", "rename", "rename:", "rename:C:\\X@", "rename:C:\\X@0",
                             "rename:C:\\X@two"}) {
         SCOPED_TRACE(bad);
-        error.clear();
-        EXPECT_FALSE(dos::InjectFailuresFromText(bad, &error));
-        EXPECT_FALSE(error.empty());
+        const auto refused = dos::InjectFailuresFromText(bad);
+        ASSERT_FALSE(refused);
+        EXPECT_FALSE(refused.error().message.empty());
     }
     // A malformed list arms nothing, not even its good items.
-    EXPECT_FALSE(dos::InjectFailuresFromText("remove:C:\\Q.TXT;bogus:C:\\R", &error));
+    EXPECT_FALSE(dos::InjectFailuresFromText("remove:C:\\Q.TXT;bogus:C:\\R"));
     EXPECT_FALSE(dos::ShouldFail(dos::FileOperation::Remove, "C:\\Q.TXT"));
 
     ::setenv("WIN_FAIL", "mkdir:C:\\FROMENV", 1);
-    EXPECT_TRUE(dos::InjectFailuresFromEnvironment(&error));
+    EXPECT_TRUE(dos::InjectFailuresFromEnvironment());
+    ::setenv("WIN_FAIL", "bogus:C:\\R", 1);
+    const auto refused = dos::InjectFailuresFromEnvironment();
     ::unsetenv("WIN_FAIL");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message, "WIN_FAIL: unknown operation \"bogus\"");
     EXPECT_TRUE(dos::ShouldFail(dos::FileOperation::MakeDirectory, "C:\\FROMENV"));
 }
 

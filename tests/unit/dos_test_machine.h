@@ -85,9 +85,9 @@ private:
         : m_temp(MakeTempFolder()), m_folder(m_temp / "machine")
     {
         if (image) {
-            const auto error = dos::MakeMachine(*image, m_folder);
-            if (!error.empty())
-                throw std::runtime_error(error);
+            const auto made = dos::MakeMachine(*image, m_folder);
+            if (!made)
+                throw std::runtime_error(made.error().message);
         } else {
             for (const char* drive : {"disk", "drive_c", "drive_d"})
                 fs::create_directories(m_folder / drive);
@@ -95,10 +95,10 @@ private:
                 m_folder / "machine.ini",
                 "[drives]\nA=disk\nC=drive_c\nD=drive_d\n[windows]\ndirectory=C:\\WINDOWS\n");
         }
-        std::string error;
-        m_machine = dos::Machine::Open(m_folder, &error);
-        if (!m_machine)
-            throw std::runtime_error(error);
+        auto opened = dos::Machine::Open(m_folder);
+        if (!opened)
+            throw std::runtime_error(opened.error().message);
+        m_machine = std::move(*opened);
         dos::SetCurrentMachine(&*m_machine);
         dos::SetThreadTaskContext(&m_context);
     }

@@ -32,9 +32,8 @@ TEST_F(MachineTest, OpenReadsDrivesAndWindowsDirectory)
     WriteHostFile(dir / "machine.ini",
                   "; comment\r\n[Drives]\r\na = "
                   "floppy\r\nC=c\r\nE=data\r\n\r\n[windows]\r\ndirectory=c:\\win31\\\r\n");
-    std::string error;
-    const auto machine = dos::Machine::Open(dir, &error);
-    ASSERT_TRUE(machine) << error;
+    const auto machine = dos::Machine::Open(dir);
+    ASSERT_TRUE(machine) << machine.error().message;
     EXPECT_EQ(machine->MappedDriveCount(), 3);
     EXPECT_EQ(machine->DriveRoot('a'), dir / "floppy");
     EXPECT_EQ(machine->DriveRoot('E'), dir / "data");
@@ -46,21 +45,26 @@ TEST_F(MachineTest, OpenReadsDrivesAndWindowsDirectory)
 TEST_F(MachineTest, OpenRefusesWhatIsNoMachine)
 {
     using namespace std::string_literals;
+    using outcome::Code;
     struct Case {
         std::optional<std::string> ini;  // none: no machine.ini at all
         const char* reason;
+        Code code = Code::BadInput;
+        int line = 0;  // the line of machine.ini the error names, when it names one
     };
     const Case cases[] = {
-        {std::nullopt, "no machine.ini"},
-        {"[drives]\nC=missing\n", "does not exist"},
-        {"[drives]\nCC=c\n", "drive letter expected"},
-        {"[drives]\nC\n", "KEY=VALUE"},
+        {std::nullopt, "no machine.ini", Code::NotFound},
+        {"[drives]\nC=missing\n", "does not exist", Code::NotFound},
+        {"[drives]\nCC=c\n", "drive letter expected", Code::BadInput, 2},
+        {"[drives]\nC\n", "KEY=VALUE", Code::BadInput, 2},
         {"[windows]\ndirectory=C:\\WINDOWS\n", "maps no drive"},
-        {"[drives]\nC=c\nD=c\nc=c\n", "machine.ini:4: drive C is mapped twice (first on line 2)"},
-        {"[drives]\nC=c\0junk\n"s, "machine.ini:2: the folder of drive C holds the byte 0x00"},
+        {"[drives]\nC=c\nD=c\nc=c\n", "machine.ini:4: drive C is mapped twice (first on line 2)",
+         Code::BadInput, 4},
+        {"[drives]\nC=c\0junk\n"s, "machine.ini:2: the folder of drive C holds the byte 0x00",
+         Code::BadInput, 2},
         {"[drives]\nC=c\n[windows]\ndirectory=C:\\WIN\x01\n",
-         "machine.ini:4: the Windows directory holds the byte 0x01"},
-        {"\xEF\xBB\xBF[drives]\nC=c\nQ\n", "machine.ini:3: expected KEY=VALUE"},
+         "machine.ini:4: the Windows directory holds the byte 0x01", Code::BadInput, 4},
+        {"\xEF\xBB\xBF[drives]\nC=c\nQ\n", "machine.ini:3: expected KEY=VALUE", Code::BadInput, 3},
     };
     int index = 0;
     for (const auto& test : cases) {
@@ -69,9 +73,15 @@ TEST_F(MachineTest, OpenRefusesWhatIsNoMachine)
         fs::create_directories(dir / "c");
         if (test.ini)
             WriteHostFile(dir / "machine.ini", *test.ini);
-        std::string error;
-        EXPECT_FALSE(dos::Machine::Open(dir, &error));
-        EXPECT_NE(error.find(test.reason), std::string::npos) << error;
+        const auto machine = dos::Machine::Open(dir);
+        ASSERT_FALSE(machine);
+        const outcome::Error& error = machine.error();
+        EXPECT_NE(error.message.find(test.reason), std::string::npos) << error.message;
+        EXPECT_EQ(error.code, test.code);
+        if (test.line > 0) {
+            EXPECT_EQ(error.line, test.line);
+            EXPECT_EQ(error.path, dir / "machine.ini");
+        }
     }
 }
 
@@ -81,9 +91,8 @@ TEST_F(MachineTest, OpenSkipsAByteOrderMark)
     const auto dir = Temp("m");
     fs::create_directories(dir / "c");
     WriteHostFile(dir / "machine.ini", "\xEF\xBB\xBF[drives]\r\nC=c\r\n");
-    std::string error;
-    const auto machine = dos::Machine::Open(dir, &error);
-    ASSERT_TRUE(machine) << error;
+    const auto machine = dos::Machine::Open(dir);
+    ASSERT_TRUE(machine) << machine.error().message;
     EXPECT_EQ(machine->DriveRoot('C'), dir / "c");
 }
 
@@ -96,7 +105,8 @@ TEST_F(MachineTest, MakeMachineCopiesTheImageAndAppliesItsAttributes)
     WriteHostFile(image / "drive_c/EMPTY/.keep", "");
     WriteHostFile(image / "attributes.lst", "# system files\nC:\\IO.SYS 0x27\r\n\nc:\\sub 0x12\n");
     const auto dir = Temp("made/machine");
-    ASSERT_EQ(dos::MakeMachine(image, dir), "");
+    const auto made = dos::MakeMachine(image, dir);
+    ASSERT_TRUE(made) << made.error().message;
     EXPECT_EQ(ReadHostFile(dir / "drive_c/SUB/FILE.TXT"), "text");
     EXPECT_FALSE(fs::exists(dir / "attributes.lst"));
     EXPECT_TRUE(fs::is_directory(dir / "drive_c/EMPTY"));
@@ -115,8 +125,13 @@ TEST_F(MachineTest, MakeMachineCopiesTheImageAndAppliesItsAttributes)
               -1);  // the image untouched
 
     // An existing folder is never overwritten.
-    EXPECT_NE(dos::MakeMachine(image, dir), "");
-    EXPECT_NE(dos::MakeMachine(Temp("no-image"), Temp("other")), "");
+    const auto again = dos::MakeMachine(image, dir);
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.error().code, outcome::Code::Exists);
+    EXPECT_EQ(again.error().message, dir.string() + " exists already");
+    const auto noImage = dos::MakeMachine(Temp("no-image"), Temp("other"));
+    ASSERT_FALSE(noImage);
+    EXPECT_EQ(noImage.error().code, outcome::Code::NotFound);
 }
 
 TEST_F(MachineTest, MakeMachineReportsABadAttributeList)
@@ -129,7 +144,10 @@ TEST_F(MachineTest, MakeMachineReportsABadAttributeList)
         SCOPED_TRACE(list);
         WriteHostFile(image / "attributes.lst", list);
         const auto dir = Temp("bad");
-        EXPECT_NE(dos::MakeMachine(image, dir), "");
+        const auto made = dos::MakeMachine(image, dir);
+        ASSERT_FALSE(made);
+        EXPECT_EQ(made.error().path, image / "attributes.lst");
+        EXPECT_EQ(made.error().line, 1);
         fs::remove_all(dir);
     }
 }

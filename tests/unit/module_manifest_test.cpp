@@ -29,16 +29,17 @@ TEST(ModuleManifest, ReadsTheHashOfEachLineAndNothingElse)
             "not a hash at all, but long enough to be taken for one by a careless reader\n" +
             plat::Sha256Hex("d").substr(1) + "  SHORT.EXE\n" + plat::Sha256Hex("e") +
             "x  JOINED.EXE\n");
-    std::string problem;
-    const auto manifest = plat::ModuleManifest::Read(temp / "modules.sha256", &problem);
-    ASSERT_TRUE(manifest) << problem;
+    const auto manifest = plat::ModuleManifest::Read(temp / "modules.sha256");
+    ASSERT_TRUE(manifest) << manifest.error().message;
     EXPECT_EQ(manifest->Size(), 3u);
     EXPECT_TRUE(manifest->Holds(a));
     EXPECT_TRUE(manifest->Holds(b));
     EXPECT_TRUE(manifest->Holds(plat::Sha256Hex("c")));
     EXPECT_FALSE(manifest->Holds(plat::Sha256Hex("e")));
-    EXPECT_FALSE(plat::ModuleManifest::Read(temp / "missing.sha256", &problem));
-    EXPECT_NE(problem.find("missing.sha256"), std::string::npos);
+    const auto missing = plat::ModuleManifest::Read(temp / "missing.sha256");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message, "cannot read " + (temp / "missing.sha256").string());
+    EXPECT_EQ(missing.error().path, temp / "missing.sha256");
     fs::remove_all(temp);
 }
 

@@ -91,41 +91,46 @@ TEST(PlatformScriptParse, RefusesMalformedLines)
         {"menu \"File", "menu needs quoted item texts"},
     };
     for (const auto& c : cases) {
-        plat::ParsedLine parsed = plat::ParseScriptLine(c.line);
-        EXPECT_FALSE(parsed.command) << c.line;
-        EXPECT_EQ(parsed.error, c.error) << c.line;
+        const auto parsed = plat::ParseScriptLine(c.line);
+        ASSERT_FALSE(parsed) << c.line;
+        EXPECT_EQ(parsed.error().message, c.error) << c.line;
     }
 }
 
 TEST(PlatformScriptParse, ReadsCommandsWithCommentsAndBlankLines)
 {
-    EXPECT_FALSE(plat::ParseScriptLine("").command);
-    EXPECT_FALSE(plat::ParseScriptLine("   # only a comment").command);
+    for (const char* nothing : {"", "   # only a comment"}) {
+        const auto parsed = plat::ParseScriptLine(nothing);
+        ASSERT_TRUE(parsed) << parsed.error().message;
+        EXPECT_FALSE(*parsed) << nothing;
+    }
+    // The command of a line that must parse.
+    auto command = [](const std::string& line) {
+        const auto parsed = plat::ParseScriptLine(line);
+        EXPECT_TRUE(parsed && *parsed)
+            << line << ": " << (parsed ? "no command" : parsed.error().message);
+        return parsed && *parsed ? **parsed : plat::ScriptCommand{};
+    };
 
-    plat::ParsedLine select =
-        plat::ParseScriptLine("  select 101 \"a \\\"b\\\" # c\"   # the entry");
-    ASSERT_TRUE(select.command) << select.error;
-    EXPECT_EQ(select.command->verb, plat::ScriptVerb::Select);
-    EXPECT_EQ(select.command->id, 101);
-    EXPECT_EQ(select.command->text, "a \"b\" # c");
-    EXPECT_EQ(select.command->echo, "select 101 \"a \\\"b\\\" # c\"");
+    const plat::ScriptCommand select = command("  select 101 \"a \\\"b\\\" # c\"   # the entry");
+    EXPECT_EQ(select.verb, plat::ScriptVerb::Select);
+    EXPECT_EQ(select.id, 101);
+    EXPECT_EQ(select.text, "a \"b\" # c");
+    EXPECT_EQ(select.echo, "select 101 \"a \\\"b\\\" # c\"");
 
-    plat::ParsedLine numbered = plat::ParseScriptLine("dblclick 7 #12");
-    ASSERT_TRUE(numbered.command) << numbered.error;
-    EXPECT_EQ(numbered.command->entryNumber, 12);
-    EXPECT_EQ(numbered.command->echo, "dblclick 7 #12");
+    const plat::ScriptCommand numbered = command("dblclick 7 #12");
+    EXPECT_EQ(numbered.entryNumber, 12);
+    EXPECT_EQ(numbered.echo, "dblclick 7 #12");
 
-    plat::ParsedLine menu = plat::ParseScriptLine(" menu \"File\"  \"Save \\\"all\\\"\"  # save");
-    ASSERT_TRUE(menu.command) << menu.error;
-    EXPECT_EQ(menu.command->verb, plat::ScriptVerb::Menu);
-    EXPECT_EQ(menu.command->menuPath, (std::vector<std::string>{"File", "Save \"all\""}));
-    EXPECT_EQ(menu.command->echo, "menu \"File\"  \"Save \\\"all\\\"\"");
+    const plat::ScriptCommand menu = command(" menu \"File\"  \"Save \\\"all\\\"\"  # save");
+    EXPECT_EQ(menu.verb, plat::ScriptVerb::Menu);
+    EXPECT_EQ(menu.menuPath, (std::vector<std::string>{"File", "Save \"all\""}));
+    EXPECT_EQ(menu.echo, "menu \"File\"  \"Save \\\"all\\\"\"");
 
-    plat::ParsedLine typed = plat::ParseScriptLine(
+    const plat::ScriptCommand typed = command(
         "type 100 \"Gr\xc3\xbc\xc3\x9f"
         "e\"");
-    ASSERT_TRUE(typed.command) << typed.error;
-    EXPECT_EQ(typed.command->text,
+    EXPECT_EQ(typed.text,
               "Gr\xfc\xdf"
               "e");  // ü and ß in code page 1252
 }

@@ -13,7 +13,8 @@ TEST(SessionFolderTest, RemovesOnlyTheFoldersOfSessionsThatAreGone)
 {
     const fs::path parent = dos_test::MakeTempFolder();
     plat::SessionFolder live;
-    ASSERT_EQ(live.Make(parent), "");
+    const auto made = live.Make(parent);
+    ASSERT_TRUE(made) << made.error().message;
     // A killed session's folder: its lock file is there, and nobody holds it.
     const fs::path gone = parent / "win-session-gone00";
     WriteHostFile(gone / "session.lock", "");

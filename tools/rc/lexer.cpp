@@ -26,9 +26,14 @@ Lexer::Lexer(std::string file, std::string_view text) : m_file(std::move(file)),
         m_pos = 3;  // editors on Windows like to add a BOM
 }
 
+void ThrowCompileError(const std::string& file, int line, std::string message)
+{
+    throw CompileError{outcome::Error{outcome::Code::BadInput, std::move(message), file, line}};
+}
+
 void Lexer::Fail(int line, const std::string& message) const
 {
-    throw CompileError({m_file, line, message});
+    ThrowCompileError(m_file, line, message);
 }
 
 bool Lexer::SkipBlanks()
@@ -217,13 +222,12 @@ std::string UnescapeString(const Token& token)
 std::string DecodeString(const Token& token)
 {
     const std::string utf8 = UnescapeString(token);
-    std::string problem;
-    std::optional<std::string> text = Utf8ToCp1252(utf8, problem);
+    const outcome::Result<std::string> text = Utf8ToCp1252(utf8);
     if (!text)
-        throw CompileError(
-            {token.file, token.line, "in string \"" + token.text + "\": " + problem});
+        ThrowCompileError(token.file, token.line,
+                          "in string \"" + token.text + "\": " + text.error().message);
     if (text->find('\0') != std::string::npos)
-        throw CompileError({token.file, token.line, "a string cannot hold a zero character"});
+        ThrowCompileError(token.file, token.line, "a string cannot hold a zero character");
     return *text;
 }
 

@@ -5,6 +5,8 @@
 // closes it. Everywhere else line ends are blanks.
 #pragma once
 
+#include "outcome.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,5 +55,13 @@ std::string UnescapeString(const Token& token);
 // The bytes a string literal stands for in code page 1252 (the script itself is UTF-8).
 // Throws CompileError naming the token's file and line.
 std::string DecodeString(const Token& token);
+
+// The first error in a script ends its compilation, as a compiler's does: the lexer and the
+// parser throw it from wherever they are, deep in the descent, and the parser's entry point
+// (ParseScript) catches it and returns it as the error of its Result. It never leaves rc_lib.
+struct CompileError {
+    outcome::Error error;  // the file in path, the line in line; the message without either
+};
+[[noreturn]] void ThrowCompileError(const std::string& file, int line, std::string message);
 
 }  // namespace rc

@@ -71,15 +71,14 @@ int main(int argc, char** argv)
     if (input.empty() || output.empty())
         return Usage();
 
-    auto result = rc::CompileScript(input);
-    if (const auto* diagnostic = std::get_if<rc::Diagnostic>(&result)) {
-        std::cerr << diagnostic->Format() << '\n';
+    const auto script = rc::CompileScript(input);
+    if (!script) {
+        std::cerr << rc::FormatDiagnostic(script.error()) << '\n';
         std::error_code ignored;
         fs::remove(output, ignored);
         return 1;
     }
-    const std::string source =
-        rc::WriteResourceSource(std::get<rc::Script>(result), input.filename().string());
+    const std::string source = rc::WriteResourceSource(*script, input.filename().string());
     if (!WriteIfChanged(output, source)) {
         std::cerr << output.string() << ": error: cannot write the output file\n";
         return 1;

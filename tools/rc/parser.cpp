@@ -181,7 +181,7 @@ private:
 
 void Parser::Fail(const Token& at, const std::string& message) const
 {
-    throw CompileError({at.file, at.line, message});
+    ThrowCompileError(at.file, at.line, message);
 }
 
 std::string Parser::Describe(const Token& token)
@@ -690,21 +690,28 @@ void Parser::Rectangle(int16_t& x, int16_t& y, int16_t& cx, int16_t& cy)
 
 }  // namespace
 
-Script ParseScript(std::string_view text, const std::filesystem::path& path)
+outcome::Result<Script> ParseScript(std::string_view text, const std::filesystem::path& path)
 {
-    return Parser(text, path).Parse();
+    try {
+        return Parser(text, path).Parse();
+    } catch (const CompileError& failed) {
+        return std::unexpected(failed.error);
+    }
 }
 
-std::variant<Script, Diagnostic> CompileScript(const std::filesystem::path& path)
+outcome::Result<Script> CompileScript(const std::filesystem::path& path)
 {
     const std::optional<std::string> text = ReadFile(path);
     if (!text)
-        return Diagnostic{path.string(), 0, "cannot open the script"};
-    try {
-        return ParseScript(*text, path);
-    } catch (const CompileError& e) {
-        return e.diagnostic;
-    }
+        return outcome::Fail(outcome::Code::NotFound, "cannot open the script", path);
+    return ParseScript(*text, path);
+}
+
+std::string FormatDiagnostic(const outcome::Error& error)
+{
+    const std::string file = error.path.string();
+    const std::string where = error.line > 0 ? file + ":" + std::to_string(error.line) : file;
+    return where + ": error: " + error.message;
 }
 
 }  // namespace rc

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -51,29 +50,6 @@ struct Script {
     std::vector<Dialog> dialogs;
     std::vector<Icon> icons;
     std::vector<Menu> menus;
-};
-
-// A compile error, reported as FILE:LINE like a compiler so editors and build logs link to it.
-struct Diagnostic {
-    std::string file;
-    int line = 0;
-    std::string message;
-
-    std::string Format() const
-    {
-        const std::string where = line > 0 ? file + ":" + std::to_string(line) : file;
-        return where + ": error: " + message;
-    }
-};
-
-// Thrown inside the compiler and caught at its entry point (compileScript), which hands the
-// diagnostic back as a value.
-class CompileError : public std::runtime_error {
-public:
-    explicit CompileError(Diagnostic d) : std::runtime_error(d.Format()), diagnostic(std::move(d))
-    {
-    }
-    Diagnostic diagnostic;
 };
 
 }  // namespace rc

@@ -137,58 +137,59 @@ void RemoveStaleCopies(const fs::path& image)
 
 }  // namespace
 
-std::unique_ptr<ImageDrive> ImageDrive::Open(char letter, const fs::path& image,
-                                             std::optional<int> partition,
-                                             const fs::path& workFolder, std::string* error)
+outcome::Result<std::unique_ptr<ImageDrive>> ImageDrive::Open(char letter, const fs::path& image,
+                                                              std::optional<int> partition,
+                                                              const fs::path& workFolder)
 {
-    auto fail = [&](std::string reason) -> std::unique_ptr<ImageDrive> {
-        if (error)
-            *error = std::move(reason);
-        return nullptr;
-    };
+    using outcome::Code;
+    using outcome::Fail;
     struct stat info {};
     if (::stat(image.c_str(), &info) != 0)
-        return fail("no disk image " + image.string());
+        return Fail(Code::NotFound, "no disk image " + image.string(), image);
     if (!S_ISREG(info.st_mode))
-        return fail(image.string() + " is no disk image (not a file)");
+        return Fail(Code::BadInput, image.string() + " is no disk image (not a file)", image);
     std::error_code ec;
     // The image is replaced by a rename: through a link, the link would be replaced instead.
     const fs::path real = fs::canonical(image, ec);
     if (ec)
-        return fail("cannot find " + image.string() + ": " + ec.message());
+        return Fail(Code::HostIo, "cannot find " + image.string() + ": " + ec.message(), image);
 
     RemoveStaleCopies(real);
     fs::path mirror = workFolder / (std::string("drive-") + letter);
     if (!fs::create_directory(mirror, ec))
-        return fail("cannot make " + mirror.string());
+        return Fail(Code::HostIo, "cannot make " + mirror.string(), mirror);
     // Unpacked as the whole image, partition N, or (none named) the whole image, else its first
     // partition; mattrib's listing says whether mtools found a FAT there.
-    auto attempt = [&](int number, MtoolsResult* said) -> std::unique_ptr<ImageDrive> {
+    using Attempt = outcome::Result<std::unique_ptr<ImageDrive>>;
+    auto attempt = [&](int number, MtoolsResult* said) -> Attempt {
         MtoolsImage tool(real, number, workFolder);
-        if (!tool.WriteConfig(error))
-            return nullptr;
+        if (auto written = tool.WriteConfig(); !written)
+            return std::unexpected(written.error());
         std::unique_ptr<ImageDrive> drive(
             new ImageDrive(letter, std::move(tool), mirror, workFolder));
-        if (!drive->Unpack(error, said))
-            return nullptr;
+        if (auto unpacked = drive->Unpack(said); !unpacked)
+            return std::unexpected(unpacked.error());
         return drive;
     };
+    auto noFat = [&](std::string message) {
+        return Fail(Code::ToolFailed, std::move(message), image);
+    };
     MtoolsResult said;
-    std::unique_ptr<ImageDrive> drive;
+    Attempt drive;
     if (partition) {
         drive = attempt(*partition, &said);
         if (!drive && NoFat(said)) {
             const std::string n = std::to_string(*partition);
             if (!said.ran)
-                return fail(said.Said());
+                return noFat(said.Said());
             if (Mentions(said.err, "does not exist"))
-                return fail(image.string() + " has no partition " + n + " (mtools: " + said.Said() +
-                            ")");
+                return noFat(image.string() + " has no partition " + n +
+                             " (mtools: " + said.Said() + ")");
             if (Mentions(said.err, "partition table"))
-                return fail(image.string() + " has no partition table, so no partition " + n +
-                            "; name the whole image without @" + n);
-            return fail("partition " + n + " of " + image.string() +
-                        " holds no FAT file system (mtools: " + said.Said() + ")");
+                return noFat(image.string() + " has no partition table, so no partition " + n +
+                             "; name the whole image without @" + n);
+            return noFat("partition " + n + " of " + image.string() +
+                         " holds no FAT file system (mtools: " + said.Said() + ")");
         }
     } else {
         drive = attempt(0, &said);
@@ -200,18 +201,17 @@ std::unique_ptr<ImageDrive> ImageDrive::Open(char letter, const fs::path& image,
         }
         if (!drive && NoFat(said)) {
             if (!said.ran)
-                return fail(said.Said());
-            return fail(
-                image.string() +
-                " holds no FAT file system: neither the whole image nor its first partition "
-                "is FAT12 or FAT16 (mtools: " +
-                said.Said() + ")");
+                return noFat(said.Said());
+            return noFat(image.string() +
+                         " holds no FAT file system: neither the whole image nor its first "
+                         "partition is FAT12 or FAT16 (mtools: " +
+                         said.Said() + ")");
         }
     }
     return drive;
 }
 
-bool ImageDrive::Unpack(std::string* error, MtoolsResult* listedOut)
+outcome::Result<> ImageDrive::Unpack(MtoolsResult* listedOut)
 {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(m_mirror, ec))
@@ -228,17 +228,15 @@ bool ImageDrive::Unpack(std::string* error, MtoolsResult* listedOut)
     copier.join();
     if (listedOut)
         *listedOut = listed;
-    if (NoFat(listed)) {
-        if (error)
-            *error = "cannot read " + Image().string() + " (mtools: " + listed.Said() + ")";
-        return false;
-    }
-    if (!copied.Ok()) {
-        if (error)
-            *error =
-                "cannot read the files of " + Image().string() + " (mtools: " + copied.Said() + ")";
-        return false;
-    }
+    if (NoFat(listed))
+        return outcome::Fail(outcome::Code::ToolFailed,
+                             "cannot read " + Image().string() + " (mtools: " + listed.Said() + ")",
+                             Image());
+    if (!copied.Ok())
+        return outcome::Fail(
+            outcome::Code::ToolFailed,
+            "cannot read the files of " + Image().string() + " (mtools: " + copied.Said() + ")",
+            Image());
     std::size_t start = 0;
     while (start < listed.out.size()) {
         auto end = listed.out.find('\n', start);
@@ -278,7 +276,7 @@ bool ImageDrive::Unpack(std::string* error, MtoolsResult* listedOut)
     m_state = state;
     m_written = false;
     m_toldConflict = false;
-    return true;
+    return {};
 }
 
 ImageDrive::Manifest ImageDrive::Scan() const
@@ -351,9 +349,10 @@ void ImageDrive::Synchronize()
         // Something else wrote the image (the emulator, between two commands).
         const bool staged = m_written && m_manifest && Scan() != *m_manifest;
         if (!staged) {
-            std::string error;
-            if (state && !Unpack(&error))
-                Say(error);
+            if (state) {
+                if (auto unpacked = Unpack(); !unpacked)
+                    Say(unpacked.error().message);
+            }
             return;
         }
         if (!m_toldConflict)
@@ -370,14 +369,15 @@ void ImageDrive::Synchronize()
     const Manifest now = Scan();
     if (!m_manifest || now == *m_manifest)
         return;
-    std::string error;
-    if (!WriteChanges(now, &error))
-        Say("the disk image " + Image().string() + " could not be written (" + error +
-            "); it is unchanged");
+    if (auto written = WriteChanges(now); !written)
+        Say("the disk image " + Image().string() + " could not be written (" +
+            written.error().message + "); it is unchanged");
 }
 
-bool ImageDrive::WriteChanges(const Manifest& now, std::string* error)
+outcome::Result<> ImageDrive::WriteChanges(const Manifest& now)
 {
+    using outcome::Code;
+    using outcome::Fail;
     const Manifest& before = *m_manifest;
     std::set<std::string> removedFolders;
     std::vector<std::string> removedFiles, addedFolders, writtenFiles, clearFirst;
@@ -413,41 +413,38 @@ bool ImageDrive::WriteChanges(const Manifest& now, std::string* error)
 
     UniqueFd original(::open(Image().c_str(), O_RDWR | O_CLOEXEC));
     struct stat info {};
-    if (!original.IsOpen() || ::fstat(original.Get(), &info) != 0) {
-        *error = "cannot open it for writing";
-        return false;
-    }
+    if (!original.IsOpen() || ::fstat(original.Get(), &info) != 0)
+        return Fail(Code::HostIo, "cannot open it for writing", Image());
     // While the copy is made and takes its place, no emulator may start on the image.
     struct flock hold {};
     hold.l_type = F_WRLCK;
     hold.l_whence = SEEK_SET;
     if (::flock(original.Get(), LOCK_EX | LOCK_NB) != 0 ||
-        ::fcntl(original.Get(), F_OFD_SETLK, &hold) != 0) {
-        *error = "another program holds it";
-        return false;
-    }
+        ::fcntl(original.Get(), F_OFD_SETLK, &hold) != 0)
+        return Fail(Code::Busy, "another program holds it", Image());
     const std::string pattern = (Image().parent_path() / (CopyPrefix(Image()) + "XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     UniqueFd staged(::mkostemp(name.data(), O_CLOEXEC));
-    if (!staged.IsOpen()) {
-        *error = "cannot make a copy beside it";
-        return false;
-    }
+    if (!staged.IsOpen())
+        return Fail(Code::HostIo, "cannot make a copy beside it", Image());
     const fs::path stagePath(name.data());
-    auto abandon = [&](std::string reason) {
+    auto abandon = [&](outcome::Error error) {
         ::unlink(stagePath.c_str());
-        *error = std::move(reason);
-        return false;
+        return std::unexpected(std::move(error));
+    };
+    auto hostFailure = [&](std::string reason) {
+        return outcome::Error{Code::HostIo, std::move(reason), Image()};
     };
     if (!CopyContents(original.Get(), staged.Get(), info.st_size))
-        return abandon("cannot copy it beside it");
+        return abandon(hostFailure("cannot copy it beside it"));
     ::fchmod(staged.Get(), info.st_mode & 07777);
     [[maybe_unused]] const int owned = ::fchown(staged.Get(), info.st_uid, info.st_gid);
 
     MtoolsImage copy(stagePath, Partition(), m_workFolder);
-    if (!copy.WriteConfig(error))
-        return abandon(*error);
+    if (auto written = copy.WriteConfig(); !written)
+        return abandon(written.error());
+    outcome::Error toolError{Code::ToolFailed, {}, Image()};
     auto run = [&](std::vector<std::string> command, const std::vector<std::string>& paths) {
         if (paths.empty())
             return true;
@@ -455,7 +452,7 @@ bool ImageDrive::WriteChanges(const Manifest& now, std::string* error)
             command.push_back(ImagePath(DosForm(path)));
         const MtoolsResult result = copy.Run(command);
         if (!result.Ok())
-            *error = command.front() + ": " + result.Said();
+            toolError.message = command.front() + ": " + result.Said();
         return result.Ok();
     };
     std::vector<std::string> removedFolderList(removedFolders.begin(), removedFolders.end());
@@ -467,7 +464,7 @@ bool ImageDrive::WriteChanges(const Manifest& now, std::string* error)
         const MtoolsResult result =
             copy.Run({"mcopy", "-o", "-m", source, ImagePath(DosForm(writtenFiles[i]))});
         if (!result.Ok()) {
-            *error = "mcopy: " + result.Said();
+            toolError.message = "mcopy: " + result.Said();
             done = false;
         }
     }
@@ -486,17 +483,17 @@ bool ImageDrive::WriteChanges(const Manifest& now, std::string* error)
         done = run(command, it->second);
     }
     if (!done)
-        return abandon(*error);
+        return abandon(std::move(toolError));
     if (::fsync(staged.Get()) != 0)
-        return abandon("cannot sync the copy");
+        return abandon(hostFailure("cannot sync the copy"));
     if (::rename(stagePath.c_str(), Image().c_str()) != 0)
-        return abandon("cannot rename the copy into place");
+        return abandon(hostFailure("cannot rename the copy into place"));
     UniqueFd folder(::open(Image().parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.IsOpen())
         ::fsync(folder.Get());
     m_manifest = now;
     m_state = StateOfImage();
-    return true;
+    return {};
 }
 
 }  // namespace dos::outside

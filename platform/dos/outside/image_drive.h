@@ -30,11 +30,10 @@ namespace dos::outside {
 class ImageDrive {
 public:
     // Opens PATH (partition N; none: the whole image, else its first partition) with its files
-    // unpacked into `mirror`, which must not exist yet. Empty with the reason in *error.
-    static std::unique_ptr<ImageDrive> Open(char letter, const std::filesystem::path& image,
-                                            std::optional<int> partition,
-                                            const std::filesystem::path& workFolder,
-                                            std::string* error);
+    // unpacked into `mirror`, which must not exist yet.
+    static outcome::Result<std::unique_ptr<ImageDrive>> Open(
+        char letter, const std::filesystem::path& image, std::optional<int> partition,
+        const std::filesystem::path& workFolder);
 
     char Letter() const { return m_letter; }
     const std::filesystem::path& Mirror() const { return m_mirror; }
@@ -77,10 +76,10 @@ private:
     }
 
     // `listed`: what mattrib said of the image, so that a caller can tell no FAT from a failure.
-    bool Unpack(std::string* error, MtoolsResult* listed = nullptr);
+    outcome::Result<> Unpack(MtoolsResult* listed = nullptr);
     Manifest Scan() const;
     std::optional<ImageState> StateOfImage() const;
-    bool WriteChanges(const Manifest& now, std::string* error);
+    outcome::Result<> WriteChanges(const Manifest& now);
     void Say(const std::string& text) const;
 
     char m_letter;

@@ -69,28 +69,24 @@ MtoolsImage::MtoolsImage(std::filesystem::path image, int partition,
 {
 }
 
-bool MtoolsImage::WriteConfig(std::string* error) const
+outcome::Result<> MtoolsImage::WriteConfig() const
 {
     // mtools reads the file name between double quotes, with no way to escape one.
     const std::string name = m_image.string();
-    if (name.find_first_of("\"\n\r") != std::string::npos) {
-        if (error)
-            *error = "the name " + name +
-                     " holds a double quote or a line end, which mtools cannot take";
-        return false;
-    }
+    if (name.find_first_of("\"\n\r") != std::string::npos)
+        return outcome::Fail(
+            outcome::Code::BadInput,
+            "the name " + name + " holds a double quote or a line end, which mtools cannot take",
+            m_image);
     std::ofstream config(m_config, std::ios::trunc);
     config << "drive z: file=\"" << name << "\"";
     if (m_partition > 0)
         config << " partition=" << m_partition;
     config << "\n";
     config.close();
-    if (!config) {
-        if (error)
-            *error = "cannot write " + m_config.string();
-        return false;
-    }
-    return true;
+    if (!config)
+        return outcome::Fail(outcome::Code::HostIo, "cannot write " + m_config.string(), m_config);
+    return {};
 }
 
 MtoolsResult MtoolsImage::Run(const std::vector<std::string>& command) const

@@ -2,6 +2,8 @@
 // session reads or writes goes through them, so the session carries no FAT code of its own.
 #pragma once
 
+#include "outcome.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,8 +33,8 @@ public:
 
     // Runs PROGRAM ARGS... ("mcopy", "-o", ...); "z:" in an argument names the image.
     MtoolsResult Run(const std::vector<std::string>& command) const;
-    // Writes the configuration; false when it cannot be written.
-    bool WriteConfig(std::string* error) const;
+    // Writes the configuration; the error says why it cannot be written.
+    outcome::Result<> WriteConfig() const;
 
 private:
     std::filesystem::path m_image;

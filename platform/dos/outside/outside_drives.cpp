@@ -67,12 +67,10 @@ std::optional<fs::path> FindFolder(const Machine& machine, const std::string& di
 
 }  // namespace
 
-std::optional<DriveChoice> ParseDriveChoice(std::string_view text, std::string* error)
+outcome::Result<DriveChoice> ParseDriveChoice(std::string_view text)
 {
-    auto fail = [&](std::string reason) -> std::optional<DriveChoice> {
-        if (error)
-            *error = std::move(reason);
-        return std::nullopt;
+    auto fail = [](std::string reason) {
+        return outcome::Fail(outcome::Code::BadInput, std::move(reason));
     };
     if (text.size() < 3 || text[1] != '=' || !std::isalpha(static_cast<unsigned char>(text[0])))
         return fail("--drive is LETTER=FOLDER or LETTER=image:FILE[@N], not " + std::string(text));
@@ -103,23 +101,26 @@ std::optional<DriveChoice> ParseDriveChoice(std::string_view text, std::string* 
     return choice;
 }
 
-std::string AttachOutsideDrives(Machine& machine, const std::vector<DriveChoice>& drives,
-                                const std::optional<std::string>& windows,
-                                const fs::path& workFolder)
+outcome::Result<> AttachOutsideDrives(Machine& machine, const std::vector<DriveChoice>& drives,
+                                      const std::optional<std::string>& windows,
+                                      const fs::path& workFolder)
 {
+    using outcome::Code;
+    using outcome::Fail;
     std::lock_guard lock(g_mutex);
     bool chosen[26] = {};
     for (const auto& choice : drives) {
         const std::string name = std::string(1, choice.letter) + ":";
         if (chosen[choice.letter - 'A'])
-            return "drive " + name + " is chosen twice";
+            return Fail(Code::BadInput, "drive " + name + " is chosen twice");
         chosen[choice.letter - 'A'] = true;
         if (choice.letter == 'C' && machine.IsMapped('C')) {
             if (machine.IsMapped(kOwnDriveLetter) || chosen[kOwnDriveLetter - 'A'] ||
                 std::any_of(drives.begin(), drives.end(),
                             [](const DriveChoice& d) { return d.letter == kOwnDriveLetter; }))
-                return std::string("drive ") + kOwnDriveLetter +
-                       ": is taken, and the machine's own C: needs it while C: is mapped elsewhere";
+                return Fail(Code::BadInput, std::string("drive ") + kOwnDriveLetter +
+                                                ": is taken, and the machine's own C: needs it "
+                                                "while C: is mapped elsewhere");
         }
     }
     for (const auto& choice : drives) {
@@ -127,16 +128,19 @@ std::string AttachOutsideDrives(Machine& machine, const std::vector<DriveChoice>
         Attached attached{choice.letter, choice.path, nullptr};
         fs::path root = choice.path;
         if (choice.image) {
-            std::string error;
-            attached.image =
-                ImageDrive::Open(choice.letter, choice.path, choice.partition, workFolder, &error);
-            if (!attached.image)
-                return "drive " + name + " " + error;
+            auto opened =
+                ImageDrive::Open(choice.letter, choice.path, choice.partition, workFolder);
+            if (!opened) {
+                opened.error().message = "drive " + name + " " + opened.error().message;
+                return std::unexpected(std::move(opened.error()));
+            }
+            attached.image = std::move(*opened);
             root = attached.image->Mirror();
         } else {
             struct stat info {};
             if (::stat(choice.path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-                return "drive " + name + " no folder " + choice.path.string();
+                return Fail(Code::NotFound, "drive " + name + " no folder " + choice.path.string(),
+                            choice.path);
             std::error_code ec;
             root = fs::canonical(choice.path, ec);
             attached.path = root;
@@ -153,7 +157,8 @@ std::string AttachOutsideDrives(Machine& machine, const std::vector<DriveChoice>
         const std::string& given = *windows;
         if (given.size() < 3 || !std::isalpha(static_cast<unsigned char>(given[0])) ||
             given[1] != ':' || given[2] != '\\')
-            return "--windows is a full DOS path such as C:\\WINDOWS, not " + given;
+            return Fail(Code::BadInput,
+                        "--windows is a full DOS path such as C:\\WINDOWS, not " + given);
         machine.SetWindowsDirectory(given);
     }
     const std::string& directory = machine.WindowsDirectory();
@@ -161,9 +166,12 @@ std::string AttachOutsideDrives(Machine& machine, const std::vector<DriveChoice>
     for (const auto& drive : g_attached) {
         if (drive.letter != windowsDrive || FindFolder(machine, directory))
             continue;
-        return "drive " + std::string(1, drive.letter) + ": (" + drive.path.string() +
-               ") holds no Windows directory: " + directory +
-               " was looked for (name another with --windows, such as --windows C:\\WIN31)";
+        return Fail(Code::NotFound,
+                    "drive " + std::string(1, drive.letter) + ": (" + drive.path.string() +
+                        ") holds no Windows directory: " + directory +
+                        " was looked for (name another with --windows, such as --windows "
+                        "C:\\WIN31)",
+                    drive.path);
     }
     if (g_ownDriveMoved && text::UpperAscii(machineWindows[0]) == 'C' && IsAttached(windowsDrive))
         g_ownWindowsDirectory = kOwnDriveLetter + machineWindows.substr(1);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "dos/machine.h"
+#include "outcome.h"
 
 #include <filesystem>
 #include <optional>
@@ -28,15 +29,15 @@ struct DriveChoice {
     std::optional<int> partition;  // image:PATH@N
 };
 
-// "C=DIR", "C=image:PATH", "C=image:PATH@N". Empty with the reason in *error.
-std::optional<DriveChoice> ParseDriveChoice(std::string_view text, std::string* error);
+// "C=DIR", "C=image:PATH", "C=image:PATH@N".
+outcome::Result<DriveChoice> ParseDriveChoice(std::string_view text);
 
 // Maps the chosen drives into the machine for this session; `windows` replaces the Windows
-// directory when given. Images are unpacked into `workFolder`. Empty on success, else the
-// reason. Arms the write gate and the idle hand-over of images (SynchronizeOutsideDrives).
-std::string AttachOutsideDrives(Machine& machine, const std::vector<DriveChoice>& drives,
-                                const std::optional<std::string>& windows,
-                                const std::filesystem::path& workFolder);
+// directory when given. Images are unpacked into `workFolder`. Arms the write gate and the
+// idle hand-over of images (SynchronizeOutsideDrives).
+outcome::Result<> AttachOutsideDrives(Machine& machine, const std::vector<DriveChoice>& drives,
+                                      const std::optional<std::string>& windows,
+                                      const std::filesystem::path& workFolder);
 
 // A line for the user per mapped drive ("drive C: is the folder ... for this session").
 std::vector<std::string> DescribeOutsideDrives();
