@@ -124,6 +124,12 @@ inline Window* FindWindowRecord(HWND handle)
     return Windows().Find(handle);
 }
 
+// The top-level window that holds a window.
+HWND TopLevelOf(HWND hwnd);
+
+// A window's client area in its own coordinates: from (0, 0) to its width and height.
+RECT ClientRect(const Window& window);
+
 // The name under which transcripts show a window: its template's name for a dialog made from
 // one, its class name otherwise.
 std::string TranscriptName(const Window& window);

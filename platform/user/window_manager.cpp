@@ -9,6 +9,7 @@
 #include "kernel/scheduler.h"
 #include "kernel/session.h"
 #include "user/dialog_units.h"
+#include "user/focus.h"
 #include "user/menu.h"
 #include "user/messages_internal.h"
 #include "user/screen.h"

@@ -6,6 +6,7 @@
 // ends in a multiline one — and notifies its parent.
 #include "kernel/session.h"
 #include "user/controls/edit_data.h"
+#include "user/focus.h"
 #include "user/messages_internal.h"
 #include "user/system_classes.h"
 

@@ -2,6 +2,7 @@
 // without regard to case; the combo box leaves its sorting here.
 #include "kernel/session.h"
 #include "user/controls/listbox_data.h"
+#include "user/focus.h"
 #include "user/messages_internal.h"
 #include "user/system_classes.h"
 
