@@ -9,6 +9,8 @@
 // disk (slow-open-read:C:\VARNOCK\WINDIR.VRB), so that a test can watch work in progress.
 #pragma once
 
+#include "platform_export.h"
+
 #include <string>
 
 namespace dos {
@@ -50,7 +52,7 @@ void ArmCrash(int nth);
 // What must happen before the process ends that is no part of the machine (the session sets
 // it: the transcript so far reaches its reader, the host's temporary folder goes).
 using CrashHook = void (*)();
-void SetCrashHook(CrashHook hook);
+PLATFORM_HOST_API void SetCrashHook(CrashHook hook);
 // The code a shell reports for a process killed with signal 9.
 constexpr int kCrashExitCode = 137;
 

@@ -2,6 +2,8 @@
 // pixels unless the machine's display driver offers 800 by 600 or 1024 by 768.
 #pragma once
 
+#include "platform_export.h"
+
 #include <filesystem>
 #include <string>
 
@@ -10,8 +12,8 @@ namespace plat {
 constexpr int kDefaultScreenWidth = 640;
 constexpr int kDefaultScreenHeight = 480;
 
-int ScreenWidth();
-int ScreenHeight();
+PLATFORM_HOST_API int ScreenWidth();
+PLATFORM_HOST_API int ScreenHeight();
 // Chooses the screen's size; false (and the size unchanged) for one that no driver offers.
 bool SetScreenSize(int width, int height);
 // Takes the size from the machine's machine.ini, section [display], key screen (800x600, say);
