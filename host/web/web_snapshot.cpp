@@ -7,6 +7,7 @@
 #include "user/controls/listbox_data.h"
 #include "user/cursor_icon.h"
 #include "user/dialog_units.h"
+#include "user/focus.h"
 #include "user/input.h"
 #include "user/menu.h"
 #include "user/messages_internal.h"

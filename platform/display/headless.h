@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kernel/session.h"
+#include "platform_export.h"
 
 #include <istream>
 #include <mutex>
@@ -10,7 +11,7 @@
 
 namespace plat {
 
-class HeadlessDisplay : public SessionListener {
+class PLATFORM_HOST_API HeadlessDisplay : public SessionListener {
 public:
     explicit HeadlessDisplay(std::ostream& transcript) : m_out(transcript) {}
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "outcome.h"
+#include "platform_export.h"
 
 #include <array>
 #include <filesystem>
@@ -44,10 +45,11 @@ private:
 // The image's attributes.lst ("C:\IO.SYS 0x27" a line) and its ".keep" files, which keep
 // empty folders in git, are not copied. Where the host file system keeps no extended
 // attributes the files keep their default attributes.
-outcome::Result<> MakeMachine(const std::filesystem::path& image, const std::filesystem::path& dir);
+PLATFORM_HOST_API outcome::Result<> MakeMachine(const std::filesystem::path& image,
+                                                const std::filesystem::path& dir);
 
 // The machine that every DOS service works on; the session sets it once at boot.
 void SetCurrentMachine(const Machine* machine);
-const Machine* CurrentMachine();
+PLATFORM_HOST_API const Machine* CurrentMachine();
 
 }  // namespace dos

@@ -26,7 +26,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
     if (paint) {
         paint->hdc = dc;
         paint->fErase = TRUE;
-        GetClientRect(hwnd, &paint->rcPaint);
+        paint->rcPaint = ClientRect(*window);
     }
     return dc;
 }

@@ -2,6 +2,7 @@
 // printed, which the displays show (the web page opens the browser's print dialog for one).
 #pragma once
 
+#include "platform_export.h"
 #include "windows.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ struct PrintedDocument {
 };
 
 // The documents printed most recently, oldest first. With the session lock held.
-const std::deque<PrintedDocument>& PrintedDocuments();
+PLATFORM_HOST_API const std::deque<PrintedDocument>& PrintedDocuments();
 
 // Whether a device context is a printer's; TextOut and DrawText then add to its document.
 bool IsPrinterDC(HDC dc);

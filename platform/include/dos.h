@@ -6,7 +6,11 @@
 // drive and directory belong to the calling task.
 #pragma once
 
+#include "platform_export.h"
+
 #include <cstddef>
+
+PLATFORM_API_BEGIN
 
 namespace dos {
 
@@ -99,3 +103,5 @@ unsigned _dos_getftime(int handle, unsigned* date, unsigned* time);
 unsigned _dos_setftime(int handle, unsigned date, unsigned time);
 
 }  // namespace dos
+
+PLATFORM_API_END

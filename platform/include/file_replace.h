@@ -18,8 +18,12 @@
 // its one rename is the turning point.
 #pragma once
 
+#include "platform_export.h"
+
 #include <string>
 #include <vector>
+
+PLATFORM_API_BEGIN
 
 namespace dos {
 
@@ -77,3 +81,5 @@ bool RecoverReplacementJournal(const char* journal, std::string* remaining = nul
 bool ReplacementsPending();
 
 }  // namespace dos
+
+PLATFORM_API_END

@@ -13,6 +13,7 @@
 #include "upper_case.h"
 #include "user/messages_internal.h"
 #include "user/window.h"
+#include "user/window_api.h"
 #include "user/window_class.h"
 
 #include <cctype>

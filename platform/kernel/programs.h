@@ -1,6 +1,7 @@
 // Starting programs and loading libraries.
 #pragma once
 
+#include "platform_export.h"
 #include "windows.h"
 
 #include <string>
@@ -8,7 +9,7 @@
 namespace plat {
 
 // WinExec without its transcript line: what the shell does when a person runs a program.
-UINT StartProgram(const std::string& commandLine, UINT showCommand);
+PLATFORM_HOST_API UINT StartProgram(const std::string& commandLine, UINT showCommand);
 // Frees the libraries that FreeLibrary kept for windows of their classes once the last of
 // those windows is gone; called after a window is destroyed.
 void FreeLibrariesKeptForWindows();

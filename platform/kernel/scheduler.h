@@ -8,6 +8,7 @@
 #pragma once
 
 #include "kernel/task.h"
+#include "platform_export.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -41,7 +42,7 @@ public:
 
     // For the display's thread, with the lock held: waits until every task waits, then runs
     // the idle hook (drives that stage their writes hand them on there, while nothing runs).
-    void WaitUntilIdle(std::unique_lock<std::mutex>& lock);
+    PLATFORM_HOST_API void WaitUntilIdle(std::unique_lock<std::mutex>& lock);
     void SetIdleHook(void (*hook)()) { m_idleHook = hook; }
     bool Idle() const { return m_running == nullptr && m_ready.empty() && m_timedWaits == 0; }
 
@@ -61,6 +62,6 @@ private:
     std::list<std::unique_ptr<Task>> m_tasks;
 };
 
-Scheduler& TheScheduler();
+PLATFORM_HOST_API Scheduler& TheScheduler();
 
 }  // namespace plat

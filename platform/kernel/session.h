@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dos/outside/outside_drives.h"
+#include "platform_export.h"
 
 #include <filesystem>
 #include <optional>
@@ -13,15 +14,15 @@ namespace plat {
 
 // A display listens to the session: every transcript line, and every change of what is on
 // the screen. Both are called with the session lock held.
-class SessionListener {
+class PLATFORM_HOST_API SessionListener {
 public:
     virtual ~SessionListener() = default;
     virtual void OnEvent(std::string_view line) = 0;
     virtual void OnScreenChanged() {}
 };
 
-void AddListener(SessionListener* listener);
-void RemoveListener(SessionListener* listener);
+PLATFORM_HOST_API void AddListener(SessionListener* listener);
+PLATFORM_HOST_API void RemoveListener(SessionListener* listener);
 
 // Writes one transcript line (UTF-8, without line end) to every listener.
 void Record(std::string_view line);
@@ -46,9 +47,9 @@ struct OutsideDrives {
     std::vector<dos::outside::DriveChoice> drives;
     std::optional<std::string> windowsDirectory;
 };
-outcome::Result<> BootSession(const std::filesystem::path& machineDir,
-                              const OutsideDrives& outside = {});
+PLATFORM_HOST_API outcome::Result<> BootSession(const std::filesystem::path& machineDir,
+                                                const OutsideDrives& outside = {});
 // Removes what the session left in temporary folders.
-void EndSession();
+PLATFORM_HOST_API void EndSession();
 
 }  // namespace plat

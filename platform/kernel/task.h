@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dos/task_context.h"
+#include "platform_export.h"
 #include "windows.h"
 
 #include <deque>
@@ -55,7 +56,7 @@ struct Task {
 };
 
 // The task whose code runs on this thread, or null on the display's thread.
-Task* CurrentTask();
+PLATFORM_HOST_API Task* CurrentTask();
 void SetCurrentTask(Task* task);
 
 }  // namespace plat

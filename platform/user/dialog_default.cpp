@@ -2,6 +2,7 @@
 #include "kernel/session.h"
 #include "upper_case.h"
 #include "user/dialog_internal.h"
+#include "user/focus.h"
 #include "user/messages_internal.h"
 #include "user/window.h"
 

@@ -2,6 +2,7 @@
 // screen, 6 by 13 pixels, so that layouts come out the same whatever font a display draws.
 #pragma once
 
+#include "platform_export.h"
 #include "windows.h"
 
 namespace plat {
@@ -30,6 +31,6 @@ struct FrameMetrics {
     int border;   // each side
     int caption;  // height of the title bar, below the top border
 };
-FrameMetrics FrameOf(DWORD style);
+PLATFORM_HOST_API FrameMetrics FrameOf(DWORD style);
 
 }  // namespace plat

@@ -1,6 +1,7 @@
 #include "user/input.h"
 
 #include "kernel/session.h"
+#include "user/focus.h"
 #include "user/menu.h"
 #include "user/messages_internal.h"
 #include "user/window.h"

@@ -3,6 +3,7 @@
 #include "kernel/scheduler.h"
 #include "kernel/session.h"
 #include "user/dialog_internal.h"
+#include "user/focus.h"
 #include "user/messages_internal.h"
 #include "user/screen.h"
 #include "user/window.h"

@@ -10,7 +10,6 @@
 namespace plat {
 
 struct Window;
-struct Task;
 
 // Input that a display hands to a control, posted like the mouse and keyboard messages so
 // that it reaches the control through its task's own message loop.
@@ -62,15 +61,6 @@ int AnsiCompareNoCase(const std::string& a, const std::string& b);
 // Posts a message with a text that lives until the message has been handled.
 bool PostWithText(HWND hwnd, UINT message, WPARAM wParam, std::string text);
 bool PostKey(HWND hwnd, WPARAM key, bool shift);
-
-// The focus window (one for the whole session, as on Windows 3.1).
-HWND FocusWindow();
-// The top-level window that holds a window.
-HWND TopLevelOf(HWND hwnd);
-// How a task ended: its WinMain returned, or it crashed and none of its code may run again.
-enum class TaskEnding { Returned, Crashed };
-// Destroys every window of a task that ends.
-void DestroyTaskWindows(Task* task, TaskEnding ending);
 
 // The key message's shift state as the task's loop received it.
 bool ShiftWasDown();

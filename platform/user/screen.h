@@ -3,6 +3,7 @@
 #pragma once
 
 #include "outcome.h"
+#include "platform_export.h"
 
 #include <filesystem>
 #include <string>
@@ -12,8 +13,8 @@ namespace plat {
 constexpr int kDefaultScreenWidth = 640;
 constexpr int kDefaultScreenHeight = 480;
 
-int ScreenWidth();
-int ScreenHeight();
+PLATFORM_HOST_API int ScreenWidth();
+PLATFORM_HOST_API int ScreenHeight();
 // Chooses the screen's size; false (and the size unchanged) for one that no driver offers.
 bool SetScreenSize(int width, int height);
 // Takes the size from the machine's machine.ini, section [display], key screen (800x600, say);

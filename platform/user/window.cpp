@@ -81,6 +81,19 @@ std::vector<Window*> WindowTable::All()
     return all;
 }
 
+HWND TopLevelOf(HWND hwnd)
+{
+    Window* window = FindWindowRecord(hwnd);
+    while (window && window->IsChild() && window->parent)
+        window = FindWindowRecord(window->parent);
+    return window ? window->handle : nullptr;
+}
+
+RECT ClientRect(const Window& window)
+{
+    return RECT{0, 0, window.rect.right - window.rect.left, window.rect.bottom - window.rect.top};
+}
+
 std::string TranscriptName(const Window& window)
 {
     if (window.dialog && !window.dialog->templateName.empty())

@@ -1,6 +1,7 @@
 // The records that the platform keeps for windows.
 #pragma once
 
+#include "platform_export.h"
 #include "windows.h"
 
 #include <map>
@@ -98,7 +99,7 @@ struct Window {
 class WindowTable {
 public:
     Window& Create();
-    Window* Find(HWND handle);
+    PLATFORM_HOST_API Window* Find(HWND handle);
     void Remove(HWND handle);
 
     std::vector<HWND>& ZOrder() { return m_zOrder; }
@@ -116,7 +117,7 @@ private:
     uintptr_t m_next = 0x20;
 };
 
-WindowTable& Windows();
+PLATFORM_HOST_API WindowTable& Windows();
 
 // The window of a handle, or null when the handle names none.
 inline Window* FindWindowRecord(HWND handle)
@@ -124,8 +125,14 @@ inline Window* FindWindowRecord(HWND handle)
     return Windows().Find(handle);
 }
 
+// The top-level window that holds a window.
+HWND TopLevelOf(HWND hwnd);
+
+// A window's client area in its own coordinates: from (0, 0) to its width and height.
+RECT ClientRect(const Window& window);
+
 // The name under which transcripts show a window: its template's name for a dialog made from
 // one, its class name otherwise.
-std::string TranscriptName(const Window& window);
+PLATFORM_HOST_API std::string TranscriptName(const Window& window);
 
 }  // namespace plat

@@ -1,9 +1,12 @@
 // Creating, destroying and querying windows.
+#include "user/window_api.h"
+
 #include "kernel/programs.h"
 #include "kernel/scheduler.h"
 #include "kernel/session.h"
 #include "user/dialog_internal.h"
 #include "user/dialog_units.h"
+#include "user/focus.h"
 #include "user/menu.h"
 #include "user/messages_internal.h"
 #include "user/screen.h"
@@ -17,8 +20,6 @@
 namespace plat {
 
 namespace {
-HWND g_focus = nullptr;
-
 void CopyOut(const std::string& text, LPSTR buffer, int size, int* copied)
 {
     *copied = 0;
@@ -31,19 +32,6 @@ void CopyOut(const std::string& text, LPSTR buffer, int size, int* copied)
 }
 
 }  // namespace
-
-HWND FocusWindow()
-{
-    return g_focus;
-}
-
-HWND TopLevelOf(HWND hwnd)
-{
-    Window* window = FindWindowRecord(hwnd);
-    while (window && window->IsChild() && window->parent)
-        window = FindWindowRecord(window->parent);
-    return window ? window->handle : nullptr;
-}
 
 void DestroyTaskWindows(Task* task, TaskEnding ending)
 {
@@ -155,8 +143,8 @@ BOOL DestroyWindow(HWND hwnd)
 
     if ((window = FindWindowRecord(hwnd)) == nullptr)
         return TRUE;
-    if (g_focus == hwnd)
-        g_focus = nullptr;
+    if (FocusWindow() == hwnd)
+        StoreFocusWindow(nullptr);
     if (Window* parent = FindWindowRecord(window->parent))
         std::erase(parent->children, hwnd);
     if (window->menu)
@@ -266,15 +254,15 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
 
 HWND SetFocus(HWND hwnd)
 {
-    HWND previous = g_focus;
+    HWND previous = FocusWindow();
     if (hwnd == previous)
         return previous;
     if (hwnd && !FindWindowRecord(hwnd))
         return nullptr;
-    g_focus = hwnd;
+    StoreFocusWindow(hwnd);
     if (previous)
         SendInternal(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
-    if (hwnd && g_focus == hwnd) {
+    if (hwnd && FocusWindow() == hwnd) {
         // A dialog remembers which of its controls had the focus last.
         Window* window = FindWindowRecord(hwnd);
         for (Window* up = window; up && up->parent; up = FindWindowRecord(up->parent)) {
@@ -292,7 +280,7 @@ HWND SetFocus(HWND hwnd)
 
 HWND GetFocus()
 {
-    return g_focus;
+    return FocusWindow();
 }
 
 HWND GetActiveWindow()
@@ -385,10 +373,7 @@ void GetClientRect(HWND hwnd, LPRECT rect)
     Window* window = FindWindowRecord(hwnd);
     if (!rect)
         return;
-    *rect = RECT{0, 0, 0, 0};
-    if (window)
-        *rect = RECT{0, 0, window->rect.right - window->rect.left,
-                     window->rect.bottom - window->rect.top};
+    *rect = window ? ClientRect(*window) : RECT{0, 0, 0, 0};
 }
 
 void GetWindowRect(HWND hwnd, LPRECT rect)

@@ -5,6 +5,7 @@
 // of the system are known to every task.
 #pragma once
 
+#include "platform_export.h"
 #include "windows.h"
 
 #include <string>
@@ -20,7 +21,7 @@ struct WindowClass {
 };
 
 // The class that a window made by `instance` gets for this name.
-const WindowClass* FindWindowClass(const char* name, HINSTANCE instance);
+PLATFORM_HOST_API const WindowClass* FindWindowClass(const char* name, HINSTANCE instance);
 // Forgets the classes that an instance registered.
 void UnregisterInstanceClasses(HINSTANCE instance);
 // Whether windows of the classes that an instance registered exist, those being destroyed

@@ -11,6 +11,7 @@
 #include "kernel/session.h"
 #include "kernel/task.h"
 #include "user/dialog_units.h"
+#include "user/focus.h"
 #include "user/menu.h"
 #include "user/messages_internal.h"
 #include "user/screen.h"

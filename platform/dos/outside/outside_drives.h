@@ -10,6 +10,7 @@
 
 #include "dos/machine.h"
 #include "outcome.h"
+#include "platform_export.h"
 
 #include <filesystem>
 #include <optional>
@@ -30,7 +31,7 @@ struct DriveChoice {
 };
 
 // "C=DIR", "C=image:PATH", "C=image:PATH@N".
-outcome::Result<DriveChoice> ParseDriveChoice(std::string_view text);
+PLATFORM_HOST_API outcome::Result<DriveChoice> ParseDriveChoice(std::string_view text);
 
 // Maps the chosen drives into the machine for this session; `windows` replaces the Windows
 // directory when given. Images are unpacked into `workFolder`. Arms the write gate and the
@@ -40,16 +41,16 @@ outcome::Result<> AttachOutsideDrives(Machine& machine, const std::vector<DriveC
                                       const std::filesystem::path& workFolder);
 
 // A line for the user per mapped drive ("drive C: is the folder ... for this session").
-std::vector<std::string> DescribeOutsideDrives();
+PLATFORM_HOST_API std::vector<std::string> DescribeOutsideDrives();
 
 // Whether the drive is mapped outside the machine for this session.
-bool IsOutsideDrive(char letter);
+PLATFORM_HOST_API bool IsOutsideDrive(char letter);
 
 // While the Windows directory is an emulator's, the machine's own one ("V:\\WINDOWS"), where
 // the session's own accessories are; empty otherwise.
 std::optional<std::string> OwnWindowsDirectory();
 
 // At an idle moment and at the session's end: hands staged writes on to their images.
-void SynchronizeOutsideDrives();
+PLATFORM_HOST_API void SynchronizeOutsideDrives();
 
 }  // namespace dos::outside

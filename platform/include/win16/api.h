@@ -1,9 +1,10 @@
 // The Windows API functions that the platform provides (KERNEL, USER, GDI).
 #pragma once
 
+#include "platform_export.h"
 #include "win16/types.h"
 
-#define WINAPI_IMPORT extern "C" __attribute__((visibility("default")))
+#define WINAPI_IMPORT extern "C" PLATFORM_API
 
 // KERNEL
 WINAPI_IMPORT UINT WinExec(LPCSTR lpCmdLine, UINT nCmdShow);

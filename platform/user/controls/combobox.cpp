@@ -7,6 +7,7 @@
 #include "kernel/session.h"
 #include "user/controls/edit_data.h"
 #include "user/controls/listbox_data.h"
+#include "user/focus.h"
 #include "user/messages_internal.h"
 #include "user/system_classes.h"
 

@@ -1,6 +1,7 @@
 // The state of an edit control, shared with the combo box that owns one.
 #pragma once
 
+#include "platform_export.h"
 #include "user/controls/edit_lines.h"
 #include "user/window.h"
 
@@ -24,9 +25,9 @@ struct EditData : ControlData {
     bool measured = false;
 };
 
-EditData& EditDataOf(Window& window);
+PLATFORM_HOST_API EditData& EditDataOf(Window& window);
 
 // The lines of an edit control's text as it is now.
-const TextLines& EditLinesOf(Window& window);
+PLATFORM_HOST_API const TextLines& EditLinesOf(Window& window);
 
 }  // namespace plat

@@ -3,6 +3,7 @@
 #include "kernel/session.h"
 #include "user/controls/control_scroll.h"
 #include "user/controls/listbox_data.h"
+#include "user/focus.h"
 #include "user/messages_internal.h"
 #include "user/system_classes.h"
 

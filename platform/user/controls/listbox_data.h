@@ -1,6 +1,7 @@
 // The entries of a list box, shared with the combo box that owns one.
 #pragma once
 
+#include "platform_export.h"
 #include "user/window.h"
 
 #include <string>
@@ -20,6 +21,6 @@ struct ListBoxData : ControlData {
     int selection = -1;
 };
 
-ListBoxData& ListBoxDataOf(Window& window);
+PLATFORM_HOST_API ListBoxData& ListBoxDataOf(Window& window);
 
 }  // namespace plat

@@ -1,14 +1,13 @@
 // The directory sections of a comparison run: the entries of a directory that its listing in
 // the backup set does not hold, in the order the directory search returns them.
 #include "backup_set.h"
-#include "compare_files_dialog.h"
 #include "comparison.h"
 #include "report_texts.h"
 
 int CompareDirectory(TComparisonRun& run, const char* listingPath, const char* pattern,
                      const char* statusText, const char* ruleLine, const char* titleLine)
 {
-    run.Dialog.SecondStatusLine->SetText(statusText);
+    run.StatusLine.SetText(statusText);
     if (int status = LoadLineTable(run.Table, listingPath); status != kRunOk)
         return run.Fail(status, listingPath);
     dos::FILE* report = dos::fopen(run.WritingPath, "a+");

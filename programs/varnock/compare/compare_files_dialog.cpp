@@ -1,6 +1,6 @@
 #include "compare_files_dialog.h"
 
-#include "comparison.h"
+#include "run_comparison.h"
 #include "varnock_ids.h"
 
 TCompareFilesDialog::TCompareFilesDialog(owl::TWindowsObject* parent, LPCSTR resourceName)
@@ -18,7 +18,7 @@ TCompareFilesDialog::~TCompareFilesDialog()
 
 void TCompareFilesDialog::Ok(owl::RTMessage msg)
 {
-    RunComparison(*this, msg);
+    RunComparison({*FirstStatusLine, *SecondStatusLine, [this, &msg] { Complete(msg); }}, msg);
 }
 
 void TCompareFilesDialog::Cancel(owl::RTMessage msg)

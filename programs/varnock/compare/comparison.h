@@ -1,11 +1,9 @@
-// The comparison run behind the Compare files dialog's OK, and the pieces it is made of.
+// The pieces a comparison run (run_comparison.h) is made of.
 #pragma once
 
 #include "dos.h"
 #include "line_table.h"
-#include "owl/message.h"
-
-class TCompareFilesDialog;
+#include "owl/controls.h"
 
 // Statuses of the steps of a run; the run stops at the first one that is not kRunOk.
 constexpr int kRunOk = 0;
@@ -15,7 +13,7 @@ constexpr int kNoMemory = 3;
 
 // What the sections of one run share.
 struct TComparisonRun {
-    TCompareFilesDialog& Dialog;
+    owl::TEdit& StatusLine;  // names the section being written
     TLineTable& Table;
     const char* ReportPath;   // the report's name, in messages
     const char* WritingPath;  // where the report is written until it is whole
@@ -28,10 +26,6 @@ struct TComparisonRun {
         return status;
     }
 };
-
-// The Compare files dialog's OK response: checks, writes the compare file section by section,
-// and opens it in Notepad.
-void RunComparison(TCompareFilesDialog& dialog, owl::RTMessage msg);
 
 // 1 when both files carry the same DOS last-write date and time, 0 when they do not; -1 when
 // the first cannot be opened, -2 when the second cannot.

@@ -1,8 +1,9 @@
 // The comparison run: the Compare files dialog's OK. It checks that every file it needs is
 // there, writes the compare file pass by pass (each configuration file against its copy in the
 // backup set, both ways, then the two directory sections), and opens it in Notepad.
+#include "run_comparison.h"
+
 #include "backup_set.h"
-#include "compare_files_dialog.h"
 #include "compare_globals.h"
 #include "comparison.h"
 #include "file_replace.h"
@@ -53,9 +54,9 @@ struct TPresenceCheck {
     const char* Text;
 };
 
-void SetStatus(owl::TEdit* line, const char* text)
+void SetStatus(owl::TEdit& line, const char* text)
 {
-    line->SetText(text);
+    line.SetText(text);
 }
 
 // Writes the section's opening: the report's header before the first section, a separator
@@ -103,7 +104,7 @@ int CompareConfigFile(TComparisonRun& run, int section, const char* currentPath,
 {
     const TConfigFile& file = kConfigFiles[section];
     if (section != 0)
-        SetStatus(run.Dialog.SecondStatusLine, file.ForwardStatus);
+        SetStatus(run.StatusLine, file.ForwardStatus);
     if (sameTime) {
         // Not written since the backup: no line is compared, whatever the lines hold.
         dos::FILE* report = dos::fopen(run.WritingPath, "a+");
@@ -120,7 +121,7 @@ int CompareConfigFile(TComparisonRun& run, int section, const char* currentPath,
     });
     if (status != kRunOk)
         return status;
-    SetStatus(run.Dialog.SecondStatusLine, file.ReverseStatus);
+    SetStatus(run.StatusLine, file.ReverseStatus);
     return RunPass(run, currentPath, copyPath, file.HeadingPrefix, [&](dos::FILE* report) {
         dos::fputs(kPassDivider, report);
         dos::fputs(file.ReverseTitle, report);
@@ -166,7 +167,7 @@ void ShowRunFailure(int status, const char* path)
 
 }  // namespace
 
-void RunComparison(TCompareFilesDialog& dialog, owl::RTMessage msg)
+void RunComparison(const TComparisonDisplay& display, owl::RTMessage msg)
 {
     if (owl::NotifyCode(msg) != BN_CLICKED)
         return;
@@ -251,7 +252,7 @@ void RunComparison(TCompareFilesDialog& dialog, owl::RTMessage msg)
     dos::fclose(report);
 
     TLineTable table;
-    TComparisonRun run{dialog, table, reportPath, writingPath.c_str()};
+    TComparisonRun run{display.SecondStatusLine, table, reportPath, writingPath.c_str()};
     auto abandon = [&](int status) {
         // Half a report must not pass for a whole one.
         replacement.Abandon();
@@ -265,8 +266,8 @@ void RunComparison(TCompareFilesDialog& dialog, owl::RTMessage msg)
                 run.Fail(kCannotRead, sameTime[i] == -1 ? currentPaths[i] : copyPaths[i]));
     }
 
-    SetStatus(dialog.FirstStatusLine, "Please wait...");
-    SetStatus(dialog.SecondStatusLine, kConfigFiles[0].ForwardStatus);
+    SetStatus(display.FirstStatusLine, "Please wait...");
+    SetStatus(display.SecondStatusLine, kConfigFiles[0].ForwardStatus);
     HCURSOR previousCursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
 
     int status = kRunOk;
@@ -290,7 +291,7 @@ void RunComparison(TCompareFilesDialog& dialog, owl::RTMessage msg)
     if (!replacement.Finish())
         return ShowRunFailure(kCannotWrite, reportPath);
 
-    dialog.Complete(msg);
+    display.Complete();
     MessageBeep(MB_ICONASTERISK);
     MessageBox(nullptr,
                "Compare complete for all files.\n \n You may now view/edit the COMPARE file in "

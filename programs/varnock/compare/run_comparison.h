@@ -1,0 +1,19 @@
+// The comparison run behind the Compare files dialog's OK.
+#pragma once
+
+#include "owl/controls.h"
+#include "owl/message.h"
+
+#include <functional>
+
+// What a run shows its progress in, and what ends the dialog that started it once the compare
+// file is whole.
+struct TComparisonDisplay {
+    owl::TEdit& FirstStatusLine;
+    owl::TEdit& SecondStatusLine;
+    std::function<void()> Complete;
+};
+
+// The Compare files dialog's OK response: checks, writes the compare file section by section,
+// and opens it in Notepad.
+void RunComparison(const TComparisonDisplay& display, owl::RTMessage msg);
