@@ -33,7 +33,7 @@ export class View {
     this.data = data;
     this.place(data);
     this.el.dataset.id = data.id;
-    this.el.classList.toggle('disabled', !data.enabled);
+    this.showEnabled(data.enabled);
     this.render(data);
     updatePainting(this, data.painting);
     this.updateChildren(data.children ?? []);
@@ -41,6 +41,10 @@ export class View {
 
   place(data) {
     place(this.el, data.rect);
+  }
+
+  showEnabled(enabled) {
+    this.el.classList.toggle('disabled', !enabled);
   }
 
   // What besides its own record and focus decides how the window looks.

@@ -98,6 +98,15 @@ export class TopLevelView extends View {
     return this.client;
   }
 
+  // A top-level window's states that come and go with the focus (active, disabled under a modal
+  // dialog) are data- attributes rather than classes. Once a person has typed into a field,
+  // Chromium watches the class and style attributes of the field's ancestors (to learn whether
+  // the field was hidden) and works out the page's styles at once whenever one of them changes;
+  // a window's frame is such an ancestor, and a message box would otherwise wait for that.
+  showEnabled(enabled) {
+    this.el.toggleAttribute('data-disabled', !enabled);
+  }
+
   get topLevel() {
     return this;
   }
@@ -144,7 +153,7 @@ export class TopLevelView extends View {
     const style = data.style;
     const el = this.el;
     el.dataset.name = data.name;
-    el.classList.toggle('active', this.desktop.active === this.handle);
+    el.toggleAttribute('data-active', this.desktop.active === this.handle);
     el.classList.toggle('message-box', Boolean(data.dialog?.messageBox));
     el.classList.toggle('dialog', Boolean(data.dialog));
     el.classList.toggle('thick-frame', (style & WS_THICKFRAME) !== 0 && !data.minimized);

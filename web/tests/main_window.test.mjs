@@ -49,7 +49,7 @@ test('every control of MAINWNDW is drawn at its place in the template', async ()
 test('the caption shows the © sign, active in navy with white text, with the system menu box', async () => {
   const main = windowNamed(page, 'MAINWNDW');
   assert.equal(await main.locator('.title').textContent(), 'Varnock©');
-  assert.match(await main.getAttribute('class'), /\bactive\b/);
+  assert.equal(await main.getAttribute('data-active'), '');
   const colors = await main.locator('.titlebar').evaluate((bar) => {
     const style = getComputedStyle(bar);
     return { background: style.backgroundColor, text: style.color };

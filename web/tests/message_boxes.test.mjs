@@ -50,14 +50,14 @@ test('Save Settings with an invalid path shows the "Invalid path" box; OK closes
   assert.equal(await field().inputValue(), 'Q:\\NOWHERE');
   assert.equal(await box.locator('.static:not(.icon)').textContent(), 'Path not valid.');
   assert.equal(await box.locator('.system-icon').getAttribute('aria-label'), 'exclamation');
-  assert.match(await box.getAttribute('class'), /\bactive\b/);
-  assert.doesNotMatch(await main.getAttribute('class'), /\bactive\b/);
+  assert.equal(await box.getAttribute('data-active'), '');
+  assert.equal(await main.getAttribute('data-active'), null);
 
   // The box is task-modal: a click on the main window reaches nothing.
   await control(main, 202).click({ force: true });
   await box.locator('.button', { hasText: 'OK' }).click();
   await box.waitFor({ state: 'detached' });
-  assert.match(await main.getAttribute('class'), /\bactive\b/);
+  assert.equal(await main.getAttribute('data-active'), '');
   // Program Manager's windows, the shell's, stay as they were.
   const names = await page.locator('.window').evaluateAll((windows) => windows.map((w) => w.dataset.name));
   assert.deepEqual(names.filter((name) => name !== 'Progman' && name !== 'PMGroup'), ['MAINWNDW']);

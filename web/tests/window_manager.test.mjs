@@ -119,7 +119,7 @@ describe('Notepad beside Program Manager', () => {
     // Its right end, beyond Notepad.
     const caption = await progman.locator('.titlebar .title').boundingBox();
     await page.mouse.click(caption.x + caption.width - 20, caption.y + 5);
-    await page.locator('.window.active[data-name="Progman"]').waitFor();
+    await page.locator('.window[data-active][data-name="Progman"]').waitFor();
     const probe = async (window) => {
       const b = await window.locator('.titlebar .title').boundingBox();
       return Object.keys(await colours(page, { x: b.x + 2, y: b.y + 2, width: 3, height: 3 }));
@@ -133,7 +133,7 @@ describe('Notepad beside Program Manager', () => {
     const at = await field.boundingBox();
     // The third line, after "lin".
     await page.mouse.click(at.x + 2 + 16, at.y + 2 * LINE_HEIGHT + 6);
-    await page.locator('.window.active[data-name="Notepad"]').waitFor();
+    await page.locator('.window[data-active][data-name="Notepad"]').waitFor();
     await page.waitForTimeout(300);
     await page.keyboard.type('Q');
     await page.waitForFunction(() => document.querySelector('.window[data-name="Notepad"] textarea').value.includes('Q'));
