@@ -137,7 +137,7 @@ struct WebServer::Shared {
     HttpResponse ApplyInputOf(const std::string& body, const std::string& page)
     {
         json input = json::parse(body, nullptr, false);
-        std::unique_lock<std::mutex> lock(plat::TheScheduler().Mutex());
+        plat::SessionLock lock(plat::TheScheduler().Mutex());
         InputOutcome outcome;
         if (!watch.Ended()) {
             InputInProgress inProgress(watch);
@@ -168,7 +168,7 @@ struct WebServer::Shared {
             handle = std::stoull(window);
         } catch (const std::exception&) {
         }
-        std::lock_guard<std::mutex> lock(plat::TheScheduler().Mutex());
+        std::lock_guard lock(plat::TheScheduler().Mutex());
         const res::IconResource* icon = StaticIcon(reinterpret_cast<HWND>(handle));
         if (!icon)
             return Refusal(404, "no such icon");

@@ -58,7 +58,7 @@ std::string TextOf(HWND hwnd)
 // A control's text as its window procedure gives it. The procedure may be program code (a
 // library's control class, a subclass), which runs on its own task's thread only: the question
 // is put to that task, which answers it at its next look for a message.
-std::string TextOnItsTask(HWND control, std::unique_lock<std::mutex>& lock)
+std::string TextOnItsTask(HWND control, SessionLock& lock)
 {
     Window* window = FindWindowRecord(control);
     if (!window->task)
@@ -129,7 +129,7 @@ UINT MenuCommand(Window& window, const std::vector<std::string>& path)
     throw CommandError{"menu needs an item"};
 }
 
-void Perform(const ScriptCommand& command, std::ostream& out, std::unique_lock<std::mutex>& lock)
+void Perform(const ScriptCommand& command, std::ostream& out, SessionLock& lock)
 {
     switch (command.verb) {
         case ScriptVerb::Run:
@@ -266,8 +266,7 @@ void HeadlessDisplay::OnEvent(std::string_view line)
     m_out << line << "\n" << std::flush;
 }
 
-int HeadlessDisplay::RunScript(std::istream& script, std::unique_lock<std::mutex>& lock,
-                               std::ostream& errors)
+int HeadlessDisplay::RunScript(std::istream& script, SessionLock& lock, std::ostream& errors)
 {
     std::string line;
     int number = 0;

@@ -1,5 +1,6 @@
 // The default behaviour of dialogs: the dialog class, keyboard navigation, the default button.
 #include "kernel/session.h"
+#include "kernel/session_lock.h"
 #include "upper_case.h"
 #include "user/dialog_internal.h"
 #include "user/messages_internal.h"
@@ -179,6 +180,7 @@ using namespace plat;
 
 LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return 0;
@@ -230,6 +232,7 @@ LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(dialog);
     if (!window)
         return nullptr;
@@ -251,6 +254,7 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
 
 BOOL IsDialogMessage(HWND dialog, LPMSG msg)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!msg || !FindWindowRecord(dialog))
         return FALSE;
     if (msg->hwnd != dialog && !DirectChildOf(dialog, msg->hwnd))

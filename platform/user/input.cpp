@@ -1,6 +1,7 @@
 #include "user/input.h"
 
 #include "kernel/session.h"
+#include "kernel/session_lock.h"
 #include "user/menu.h"
 #include "user/messages_internal.h"
 #include "user/window.h"
@@ -22,6 +23,7 @@ bool TakesInput(HWND hwnd)
 
 bool Click(HWND button)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!TakesInput(button))
         return false;
     Activate(TopLevelOf(button));
@@ -30,6 +32,7 @@ bool Click(HWND button)
 
 bool Focus(HWND control, const std::pair<int, int>* caret)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!TakesInput(control))
         return false;
     Activate(TopLevelOf(control));
@@ -42,6 +45,7 @@ bool Focus(HWND control, const std::pair<int, int>* caret)
 
 bool Type(HWND control, const std::string& text)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!TakesInput(control))
         return false;
     Activate(TopLevelOf(control));
@@ -50,6 +54,7 @@ bool Type(HWND control, const std::string& text)
 
 bool TypeLines(HWND control, std::size_t first, std::size_t count, const std::string& text)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(control);
     if (!window || !(window->style & ES_MULTILINE) || first > 0xFFFFFFFFu || count > 0xFFFFFFFFu)
         return false;
@@ -62,6 +67,7 @@ bool TypeLines(HWND control, std::size_t first, std::size_t count, const std::st
 
 bool SelectEntry(HWND control, int index, bool doubleClick)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!TakesInput(control))
         return false;
     Activate(TopLevelOf(control));
@@ -70,6 +76,7 @@ bool SelectEntry(HWND control, int index, bool doubleClick)
 
 bool PressKey(HWND topLevel, Key key)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!TakesInput(topLevel))
         return false;
     HWND target = FocusWindow();
@@ -92,6 +99,7 @@ bool PressKey(HWND topLevel, Key key)
 
 bool Close(HWND topLevel)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(topLevel);
     if (!window || !(window->style & WS_SYSMENU) || !TakesInput(topLevel))
         return false;
@@ -100,6 +108,7 @@ bool Close(HWND topLevel)
 
 bool ChooseMenuItem(HWND topLevel, UINT id)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(topLevel);
     if (!window || window->IsChild() || !TakesInput(topLevel) ||
         !ChoosableCommand(window->menu, id))
@@ -111,6 +120,7 @@ bool ChooseMenuItem(HWND topLevel, UINT id)
 
 bool Activate(HWND topLevel)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!TakesInput(topLevel))
         return false;
     Window* window = FindWindowRecord(topLevel);
@@ -124,6 +134,7 @@ bool Activate(HWND topLevel)
 
 bool NonClientMouse(HWND topLevel, int x, int y, bool doubleClick, const RECT* tracked)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(topLevel);
     if (!window || window->IsChild() || !TakesInput(topLevel))
         return false;
@@ -136,6 +147,7 @@ bool NonClientMouse(HWND topLevel, int x, int y, bool doubleClick, const RECT* t
 
 bool SystemCommandAllowed(HWND topLevel, UINT command)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(topLevel);
     if (!window || window->IsChild() || !(window->style & WS_SYSMENU))
         return false;
@@ -160,6 +172,7 @@ bool SystemCommandAllowed(HWND topLevel, UINT command)
 
 bool SystemCommand(HWND topLevel, UINT command, const RECT* tracked)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!TakesInput(topLevel) || !SystemCommandAllowed(topLevel, command))
         return false;
     Window* window = FindWindowRecord(topLevel);
@@ -172,6 +185,7 @@ bool SystemCommand(HWND topLevel, UINT command, const RECT* tracked)
 
 bool Scroll(HWND hwnd, bool vertical, int code, int position)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window || !TakesInput(hwnd))
         return false;
@@ -193,6 +207,7 @@ bool Scroll(HWND hwnd, bool vertical, int code, int position)
 
 bool Character(HWND topLevel, char character, bool alt)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!TakesInput(topLevel))
         return false;
     HWND target = FocusWindow();

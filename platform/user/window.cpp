@@ -1,11 +1,14 @@
 #include "user/window.h"
 
+#include "kernel/session_lock.h"
+
 #include <algorithm>
 
 namespace plat {
 
 WindowTable& Windows()
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     static WindowTable table;
     return table;
 }
@@ -83,6 +86,7 @@ std::vector<Window*> WindowTable::All()
 
 std::string TranscriptName(const Window& window)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (window.dialog && !window.dialog->templateName.empty())
         return window.dialog->templateName;
     return window.className;

@@ -2,6 +2,7 @@
 #include "kernel/programs.h"
 #include "kernel/scheduler.h"
 #include "kernel/session.h"
+#include "kernel/session_lock.h"
 #include "user/dialog_internal.h"
 #include "user/dialog_units.h"
 #include "user/menu.h"
@@ -34,6 +35,7 @@ void CopyOut(const std::string& text, LPSTR buffer, int size, int* copied)
 
 HWND FocusWindow()
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return g_focus;
 }
 
@@ -74,6 +76,7 @@ using namespace plat;
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                   int height, HWND parentHandle, HMENU menu, HINSTANCE instance, LPVOID param)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     const WindowClass* cls = FindWindowClass(className, instance);
     if (!cls)
         return nullptr;
@@ -131,6 +134,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
 
 BOOL DestroyWindow(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window || window->destroying)
         return FALSE;
@@ -172,6 +176,7 @@ BOOL DestroyWindow(HWND hwnd)
 
 BOOL ShowWindow(HWND hwnd, int command)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return FALSE;
@@ -219,6 +224,7 @@ BOOL ShowWindow(HWND hwnd, int command)
 
 void UpdateWindow(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (window && window->needsPaint && window->visible)
         SendInternal(hwnd, WM_PAINT, 0, 0);
@@ -226,6 +232,7 @@ void UpdateWindow(HWND hwnd)
 
 void InvalidateRect(HWND hwnd, const RECT*, BOOL)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (Window* window = FindWindowRecord(hwnd)) {
         window->needsPaint = true;
         if (window->task)
@@ -235,23 +242,27 @@ void InvalidateRect(HWND hwnd, const RECT*, BOOL)
 
 BOOL IsWindow(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return FindWindowRecord(hwnd) != nullptr;
 }
 
 BOOL IsWindowVisible(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     return window && window->visible;
 }
 
 BOOL IsWindowEnabled(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     return window && window->enabled;
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return FALSE;
@@ -266,6 +277,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
 
 HWND SetFocus(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     HWND previous = g_focus;
     if (hwnd == previous)
         return previous;
@@ -292,11 +304,13 @@ HWND SetFocus(HWND hwnd)
 
 HWND GetFocus()
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return g_focus;
 }
 
 HWND GetActiveWindow()
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (HWND active = ActiveWindow())
         return active;
     Window* topmost = Windows().Active();
@@ -305,6 +319,7 @@ HWND GetActiveWindow()
 
 HWND SetActiveWindow(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     HWND previous = ActiveWindow();
     Window* window = FindWindowRecord(hwnd);
     if (!window || window->IsChild() || !window->visible)
@@ -316,6 +331,7 @@ HWND SetActiveWindow(HWND hwnd)
 
 void BringWindowToTop(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window || window->IsChild())
         return;
@@ -327,18 +343,21 @@ void BringWindowToTop(HWND hwnd)
 
 BOOL IsIconic(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     return window && window->minimized;
 }
 
 BOOL IsZoomed(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     return window && window->maximized;
 }
 
 void CloseWindow(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (window && !window->IsChild())
         MinimizeWindow(hwnd, true);
@@ -346,6 +365,7 @@ void CloseWindow(HWND hwnd)
 
 BOOL OpenIcon(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window || !window->minimized)
         return FALSE;
@@ -357,6 +377,7 @@ BOOL OpenIcon(HWND hwnd)
 
 HWND GetParent(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return nullptr;
@@ -365,6 +386,7 @@ HWND GetParent(HWND hwnd)
 
 HWND GetDlgItem(HWND dialog, int id)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(dialog);
     if (!window)
         return nullptr;
@@ -376,12 +398,14 @@ HWND GetDlgItem(HWND dialog, int id)
 
 int GetDlgCtrlID(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     return window ? window->id : 0;
 }
 
 void GetClientRect(HWND hwnd, LPRECT rect)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!rect)
         return;
@@ -393,6 +417,7 @@ void GetClientRect(HWND hwnd, LPRECT rect)
 
 void GetWindowRect(HWND hwnd, LPRECT rect)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (rect && window)
         *rect = window->rect;
@@ -402,6 +427,7 @@ void GetWindowRect(HWND hwnd, LPRECT rect)
 // round it.
 void MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return;
@@ -415,6 +441,7 @@ void MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL)
 
 BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int width, int height, UINT flags)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return FALSE;
@@ -443,11 +470,13 @@ BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int width, int height, UINT fla
 
 UINT ArrangeIconicWindows(HWND)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return ArrangeIcons();
 }
 
 int GetWindowText(HWND hwnd, LPSTR buffer, int size)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!buffer || size <= 0)
         return 0;
     buffer[0] = 0;
@@ -456,11 +485,13 @@ int GetWindowText(HWND hwnd, LPSTR buffer, int size)
 
 int GetWindowTextLength(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return static_cast<int>(SendInternal(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
 
 void SetWindowText(HWND hwnd, LPCSTR text)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
 }
 
@@ -481,6 +512,7 @@ bool IsProcedure(const Window& window, int index)
 
 LONG GetWindowLong(HWND hwnd, int index)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window || IsProcedure(*window, index))
         return 0;
@@ -494,6 +526,7 @@ LONG GetWindowLong(HWND hwnd, int index)
 
 LONG SetWindowLong(HWND hwnd, int index, LONG value)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window || IsProcedure(*window, index))
         return 0;
@@ -511,6 +544,7 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value)
 
 WORD GetWindowWord(HWND hwnd, int index)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return 0;
@@ -526,6 +560,7 @@ WORD GetWindowWord(HWND hwnd, int index)
 
 WORD SetWindowWord(HWND hwnd, int index, WORD value)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return 0;
@@ -539,6 +574,7 @@ WORD SetWindowWord(HWND hwnd, int index, WORD value)
 
 LRESULT GetWindowPtr(HWND hwnd, int index)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return 0;
@@ -552,6 +588,7 @@ LRESULT GetWindowPtr(HWND hwnd, int index)
 
 LRESULT SetWindowPtr(HWND hwnd, int index, LRESULT value)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return 0;
@@ -570,12 +607,14 @@ LRESULT SetWindowPtr(HWND hwnd, int index, LRESULT value)
 
 WNDPROC GetWindowProc(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     return window ? window->proc : nullptr;
 }
 
 WNDPROC SetWindowProc(HWND hwnd, WNDPROC proc)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return nullptr;
@@ -586,6 +625,7 @@ WNDPROC SetWindowProc(HWND hwnd, WNDPROC proc)
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return 0;

@@ -8,6 +8,7 @@
 
 #include "kernel/scheduler.h"
 #include "kernel/session.h"
+#include "kernel/session_lock.h"
 #include "user/dialog_units.h"
 #include "user/menu.h"
 #include "user/messages_internal.h"
@@ -268,6 +269,7 @@ void SysCommand(HWND hwnd, WPARAM command, LPARAM)
 
 HWND ActiveWindow()
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(g_active);
     return Usable(window) ? g_active : nullptr;
 }
@@ -309,6 +311,7 @@ void ActivateAnotherIfLost()
 
 int VerticalBarWidth(const Window& window)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return (window.style & WS_VSCROLL) && !window.vertical.hidden && !window.minimized
                ? kScrollBarSize
                : 0;
@@ -316,6 +319,7 @@ int VerticalBarWidth(const Window& window)
 
 int HorizontalBarHeight(const Window& window)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return (window.style & WS_HSCROLL) && !window.horizontal.hidden && !window.minimized
                ? kScrollBarSize
                : 0;
@@ -323,6 +327,7 @@ int HorizontalBarHeight(const Window& window)
 
 RECT OuterRect(const Window& window)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (window.IsChild()) {
         // A child's rectangle holds its scroll bars; on the screen it lies in its parent's client
         // area.

@@ -5,6 +5,7 @@
 // its lines; the control applies its rules — the limit, ES_UPPERCASE, ES_LOWERCASE, CR LF line
 // ends in a multiline one — and notifies its parent.
 #include "kernel/session.h"
+#include "kernel/session_lock.h"
 #include "user/controls/edit_data.h"
 #include "user/messages_internal.h"
 #include "user/system_classes.h"
@@ -18,6 +19,7 @@ namespace plat {
 
 EditData& EditDataOf(Window& window)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!window.control)
         window.control = std::make_unique<EditData>();
     return static_cast<EditData&>(*window.control);
@@ -89,6 +91,7 @@ bool ApplyLineTyping(HWND hwnd, Window& window, std::size_t first, std::size_t c
 
 const TextLines& EditLinesOf(Window& window)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     EditData& data = EditDataOf(window);
     if (!data.linesIndexed || data.linesRevision != window.textRevision) {
         data.lines.Index(window.text);

@@ -1,6 +1,7 @@
 // List boxes. A sorted list box keeps its entries in order itself (LBS_SORT), comparing them
 // without regard to case; the combo box leaves its sorting here.
 #include "kernel/session.h"
+#include "kernel/session_lock.h"
 #include "user/controls/listbox_data.h"
 #include "user/messages_internal.h"
 #include "user/system_classes.h"
@@ -12,6 +13,7 @@ namespace plat {
 
 ListBoxData& ListBoxDataOf(Window& window)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!window.control)
         window.control = std::make_unique<ListBoxData>();
     return static_cast<ListBoxData&>(*window.control);
