@@ -12,6 +12,7 @@
 #include "user/window.h"
 #include "user/window_manager.h"
 
+#include <string>
 #include <vector>
 
 namespace plat {
@@ -74,19 +75,27 @@ std::string TextOnItsTask(HWND control, SessionLock& lock)
 }
 
 // The list box that holds a control's entries: itself, or a combo box's list.
-Window& ListOf(Window& control)
+Window* ListOf(Window& control)
 {
     if (control.className == "LISTBOX")
-        return control;
+        return &control;
     for (HWND child : control.children)
         if (Window* list = FindWindowRecord(child); list && list->className == "LISTBOX")
-            return *list;
+            return list;
+    return nullptr;
+}
+
+const std::vector<std::string>& EntriesOf(Window& control)
+{
+    Window* list = ListOf(control);
+    if (const ListBoxData* data = list ? ControlStateOf<ListBoxData>(*list) : nullptr)
+        return data->entries;
     throw CommandError{"control " + std::to_string(control.id) + " has no list"};
 }
 
 int EntryIndex(Window& control, const ScriptCommand& command)
 {
-    auto& entries = ListBoxDataOf(ListOf(control)).entries;
+    const auto& entries = EntriesOf(control);
     if (command.entryNumber > 0) {
         if (command.entryNumber > static_cast<int>(entries.size()))
             throw CommandError{"the list of control " + std::to_string(command.id) + " has only " +
@@ -183,7 +192,7 @@ void Perform(const ScriptCommand& command, std::ostream& out, SessionLock& lock)
         }
         case ScriptVerb::List: {
             Window& control = ControlOf(command.id, {"COMBOBOX", "LISTBOX"}, "list");
-            auto& entries = ListBoxDataOf(ListOf(control)).entries;
+            const auto& entries = EntriesOf(control);
             out << "list " << command.id << " " << entries.size() << "\n";
             for (const auto& entry : entries)
                 out << "  " << QuoteAnsi(entry) << "\n";

@@ -6,6 +6,7 @@
 // ends in a multiline one — and notifies its parent.
 #include "kernel/session.h"
 #include "kernel/session_lock.h"
+#include "user/controls/control_state.h"
 #include "user/controls/edit_data.h"
 #include "user/messages_internal.h"
 #include "user/system_classes.h"
@@ -16,14 +17,6 @@
 #include <cstring>
 
 namespace plat {
-
-EditData& EditDataOf(Window& window)
-{
-    PLAT_REQUIRE_SESSION_LOCK();
-    if (!window.control)
-        window.control = std::make_unique<EditData>();
-    return static_cast<EditData&>(*window.control);
-}
 
 namespace {
 std::string AnsiLower(std::string text)
@@ -59,7 +52,10 @@ int SelectionOffset(std::size_t offset)
 // Replaces bytes [start, end) of the text with what was typed, cut to the limit.
 void ApplyTyping(HWND hwnd, Window& window, std::size_t start, std::size_t end, std::string typed)
 {
-    EditData& data = EditDataOf(window);
+    EditData* state = ControlStateOf<EditData>(window);
+    if (!state)
+        return;
+    EditData& data = *state;
     std::size_t kept = window.text.size() - (end - start);
     std::size_t room = static_cast<std::size_t>(std::max(0, data.limit));
     bool cut = kept + typed.size() > room;
@@ -92,7 +88,12 @@ bool ApplyLineTyping(HWND hwnd, Window& window, std::size_t first, std::size_t c
 const TextLines& EditLinesOf(Window& window)
 {
     PLAT_REQUIRE_SESSION_LOCK();
-    EditData& data = EditDataOf(window);
+    EditData* state = ControlStateOf<EditData>(window);
+    if (!state) {
+        static const TextLines kNone;
+        return kNone;
+    }
+    EditData& data = *state;
     if (!data.linesIndexed || data.linesRevision != window.textRevision) {
         data.lines.Index(window.text);
         data.linesRevision = window.textRevision;
@@ -116,7 +117,10 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return 0;
-    EditData& data = EditDataOf(*window);
+    EditData* state = ControlStateOf<EditData>(*window);
+    if (!state)
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    EditData& data = *state;
     switch (message) {
         case WM_GETDLGCODE:
             return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS |

@@ -1,12 +1,14 @@
 // The state of an edit control, shared with the combo box that owns one.
 #pragma once
 
+#include "user/controls/control_state.h"
 #include "user/controls/edit_lines.h"
 #include "user/window.h"
 
 namespace plat {
 
 struct EditData : ControlData {
+    static constexpr const char* kClassName = "EDIT";
     int limit = 30000;  // characters a person may type
     int selStart = 0;
     int selEnd = 0;
@@ -17,9 +19,7 @@ struct EditData : ControlData {
     bool linesIndexed = false;
 };
 
-EditData& EditDataOf(Window& window);
-
-// The lines of an edit control's text as it is now.
+// The lines of an edit control's text as it is now; none for a window of another class.
 const TextLines& EditLinesOf(Window& window);
 
 }  // namespace plat

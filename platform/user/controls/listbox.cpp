@@ -2,6 +2,7 @@
 // without regard to case; the combo box leaves its sorting here.
 #include "kernel/session.h"
 #include "kernel/session_lock.h"
+#include "user/controls/control_state.h"
 #include "user/controls/listbox_data.h"
 #include "user/messages_internal.h"
 #include "user/system_classes.h"
@@ -10,14 +11,6 @@
 #include <cstring>
 
 namespace plat {
-
-ListBoxData& ListBoxDataOf(Window& window)
-{
-    PLAT_REQUIRE_SESSION_LOCK();
-    if (!window.control)
-        window.control = std::make_unique<ListBoxData>();
-    return static_cast<ListBoxData&>(*window.control);
-}
 
 int AnsiCompareNoCase(const std::string& a, const std::string& b)
 {
@@ -66,7 +59,10 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return 0;
-    ListBoxData& data = ListBoxDataOf(*window);
+    ListBoxData* state = ControlStateOf<ListBoxData>(*window);
+    if (!state)
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    ListBoxData& data = *state;
     const char* text = reinterpret_cast<const char*>(lParam);
     int count = static_cast<int>(data.entries.size());
     int index = static_cast<int>(static_cast<int16_t>(wParam));

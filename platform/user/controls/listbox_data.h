@@ -1,6 +1,7 @@
 // The entries of a list box, shared with the combo box that owns one.
 #pragma once
 
+#include "user/controls/control_state.h"
 #include "user/window.h"
 
 #include <string>
@@ -9,6 +10,7 @@
 namespace plat {
 
 struct ListBoxData : ControlData {
+    static constexpr const char* kClassName = "LISTBOX";
     std::vector<std::string> entries;
     // LB_SETITEMDATA's value per entry, kept in step with the entries. An owner-drawn list box
     // (LBS_OWNERDRAWFIXED) holds icons there: the platform cannot ask the owner to draw, so the
@@ -19,7 +21,5 @@ struct ListBoxData : ControlData {
     std::vector<std::string> sortKeys;
     int selection = -1;
 };
-
-ListBoxData& ListBoxDataOf(Window& window);
 
 }  // namespace plat
