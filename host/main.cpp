@@ -132,7 +132,7 @@ int main(int argc, char** argv)
         plat::EndSession();
     });
 
-    std::unique_lock<std::mutex> lock(plat::TheScheduler().Mutex());
+    plat::SessionLock lock(plat::TheScheduler().Mutex());
     if (display == session::DisplayKind::Web) {
         if (!StartPrograms(options))
             Finish(1);

@@ -56,7 +56,7 @@ constexpr auto kFarewell = std::chrono::milliseconds(300);
 constexpr auto kStopLimit = std::chrono::milliseconds(900);
 }  // namespace
 
-int RunWebDisplay(std::unique_lock<std::mutex>& lock, const std::filesystem::path& machine,
+int RunWebDisplay(plat::SessionLock& lock, const std::filesystem::path& machine,
                   const WebDisplayOptions& options)
 {
     // Both outlive this function: the thread that waits for a stop signal is never joined.
@@ -92,7 +92,7 @@ int RunWebDisplay(std::unique_lock<std::mutex>& lock, const std::filesystem::pat
             [[maybe_unused]] auto written = ::write(STDERR_FILENO, kBusy, sizeof kBusy - 1);
             ::_exit(130);
         }).detach();
-        std::lock_guard<std::mutex> guard(plat::TheScheduler().Mutex());
+        std::lock_guard guard(plat::TheScheduler().Mutex());
         stopRequested = true;
         watch.End();
     }).detach();

@@ -1,8 +1,9 @@
 // The web display: serves the desktop to a browser.
 #pragma once
 
+#include "kernel/session_lock.h"
+
 #include <filesystem>
-#include <mutex>
 
 namespace session {
 
@@ -12,7 +13,7 @@ struct WebDisplayOptions {
 };
 
 // Serves until the session is stopped; returns the exit code.
-int RunWebDisplay(std::unique_lock<std::mutex>& lock, const std::filesystem::path& machine,
+int RunWebDisplay(plat::SessionLock& lock, const std::filesystem::path& machine,
                   const WebDisplayOptions& options);
 
 }  // namespace session

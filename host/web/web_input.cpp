@@ -297,7 +297,9 @@ Result<bool> Perform(const std::string& action, plat::Window* window, const json
             return false;
         // An entry that the list does not have is no input at all.
         plat::Window* list = ListOf(*window);
-        if (!list || static_cast<std::size_t>(entry) >= plat::ListBoxDataOf(*list).entries.size())
+        const plat::ListBoxData* entries =
+            list ? plat::ControlStateOf<plat::ListBoxData>(*list) : nullptr;
+        if (!entries || static_cast<std::size_t>(entry) >= entries->entries.size())
             return false;
         // A combo box's list is clicked through the combo box, which moves the focus to its
         // edit field first, as the mouse does.

@@ -42,7 +42,7 @@ HttpResponse EditLinesAnswer(const std::string& windowText, const std::string& f
     auto handle = Number(windowText), first = Number(firstText), count = Number(countText);
     if (!handle || !first || !count)
         return Refusal(400, "lines needs window, first and count as numbers");
-    std::lock_guard<std::mutex> lock(plat::TheScheduler().Mutex());
+    std::lock_guard lock(plat::TheScheduler().Mutex());
     plat::Window* window =
         plat::FindWindowRecord(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(*handle)));
     if (!window || window->className != "EDIT" || !(window->style & ES_MULTILINE))

@@ -19,7 +19,7 @@ nlohmann::json PrintedJson()
 
 HttpResponse PrintedAnswer(const std::string& sequence)
 {
-    std::lock_guard<std::mutex> lock(plat::TheScheduler().Mutex());
+    std::lock_guard lock(plat::TheScheduler().Mutex());
     for (const plat::PrintedDocument& document : plat::PrintedDocuments())
         if (std::to_string(document.sequence) == sequence)
             return HttpResponse{200,

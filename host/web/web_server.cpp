@@ -142,7 +142,7 @@ struct WebServer::Shared {
     HttpResponse ApplyInputOf(const std::string& body, const std::string& page)
     {
         json input = json::parse(body, nullptr, false);
-        std::unique_lock<std::mutex> lock(plat::TheScheduler().Mutex());
+        plat::SessionLock lock(plat::TheScheduler().Mutex());
         outcome::Result<bool> taken = false;
         if (!watch.Ended()) {
             InputInProgress inProgress(watch);
@@ -169,7 +169,7 @@ struct WebServer::Shared {
     static HttpResponse IconOf(const std::string& window)
     {
         const auto handle = static_cast<std::uintptr_t>(LeadingNumber(window));
-        std::lock_guard<std::mutex> lock(plat::TheScheduler().Mutex());
+        std::lock_guard lock(plat::TheScheduler().Mutex());
         const res::IconResource* icon = StaticIcon(reinterpret_cast<HWND>(handle));
         if (!icon)
             return Refusal(404, "no such icon");

@@ -83,7 +83,10 @@ bool InMessageBox(const plat::Window& window)
 void PutClassState(JsonText& out, plat::Window& window)
 {
     if (window.className == "LISTBOX") {
-        auto& data = plat::ListBoxDataOf(window);
+        const plat::ListBoxData* state = plat::ControlStateOf<plat::ListBoxData>(window);
+        if (!state)
+            return;
+        const plat::ListBoxData& data = *state;
         out.Key("entries");
         out.BeginArray();
         for (const auto& entry : data.entries)
@@ -101,7 +104,10 @@ void PutClassState(JsonText& out, plat::Window& window)
             out.EndArray();
         }
     } else if (window.className == "EDIT") {
-        auto& data = plat::EditDataOf(window);
+        const plat::EditData* state = plat::ControlStateOf<plat::EditData>(window);
+        if (!state)
+            return;
+        const plat::EditData& data = *state;
         out.Key("selection");
         out.BeginArray();
         out.Number(data.selStart);
@@ -269,7 +275,10 @@ const res::IconResource* StaticIcon(HWND hwnd)
         plat::Window* list = plat::FindWindowRecord(reinterpret_cast<HWND>(number % kEntryUnit));
         if (!list || !IsIconList(*list))
             return nullptr;
-        auto& items = plat::ListBoxDataOf(*list).itemData;
+        const plat::ListBoxData* state = plat::ControlStateOf<plat::ListBoxData>(*list);
+        if (!state)
+            return nullptr;
+        const auto& items = state->itemData;
         std::size_t entry = number / kEntryUnit - 1;
         return entry < items.size() && items[entry]
                    ? plat::IconData(reinterpret_cast<HICON>(items[entry]))

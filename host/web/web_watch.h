@@ -5,14 +5,13 @@
 #pragma once
 
 #include "kernel/session.h"
+#include "kernel/session_lock.h"
 #include "web_busy_pace.h"
 #include "web_screen_channel.h"
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -55,7 +54,7 @@ public:
 
     // With the session lock held: waits until the version is past `seen` and no input is in
     // progress, or the session ended.
-    void WaitForNews(std::unique_lock<std::mutex>& lock, std::uint64_t seen)
+    void WaitForNews(plat::SessionLock& lock, std::uint64_t seen)
     {
         m_changed.wait(lock,
                        [&] { return (m_version > seen && m_inputsInProgress == 0) || m_ended; });
@@ -71,7 +70,7 @@ private:
     std::deque<Beep> m_beeps;
     bool m_ended = false;
     int m_inputsInProgress = 0;
-    std::condition_variable m_changed;
+    plat::SessionCondition m_changed;
     std::shared_ptr<const std::string> m_idleText;
     std::uint64_t m_idleTextVersion = 0;
     BusyScreenPace m_pace;

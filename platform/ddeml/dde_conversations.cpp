@@ -1,5 +1,6 @@
 // DdeConnect and DdeDisconnect, and the server's side of both.
 #include "ddeml/dde_state.h"
+#include "kernel/session_lock.h"
 #include "kernel/task.h"
 
 namespace plat::dde {
@@ -104,6 +105,7 @@ using namespace plat::dde;
 
 HCONV DdeConnect(DWORD idInst, HSZ hszService, HSZ hszTopic, PCONVCONTEXT)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     DdeInstance* client = CallerDdeInstance(idInst);
     if (!client)
         return nullptr;
@@ -137,6 +139,7 @@ HCONV DdeConnect(DWORD idInst, HSZ hszService, HSZ hszTopic, PCONVCONTEXT)
 
 BOOL DdeDisconnect(HCONV hConv)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Conversation* conversation = FindConversation(hConv);
     if (!conversation)
         return FALSE;

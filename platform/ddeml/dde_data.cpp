@@ -1,5 +1,6 @@
 // Data handles: blocks of bytes that pass between the partners of a conversation.
 #include "ddeml/dde_state.h"
+#include "kernel/session_lock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -38,6 +39,7 @@ using namespace plat::dde;
 HDDEDATA DdeCreateDataHandle(DWORD idInst, const void* pSrc, DWORD cb, DWORD cbOff, HSZ hszItem,
                              UINT wFmt, UINT afCmd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!CallerDdeInstance(idInst))
         return nullptr;
     auto data = std::make_shared<DataObject>();
@@ -53,6 +55,7 @@ HDDEDATA DdeCreateDataHandle(DWORD idInst, const void* pSrc, DWORD cb, DWORD cbO
 
 DWORD DdeGetData(HDDEDATA hData, void* pDst, DWORD cbMax, DWORD cbOff)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     auto data = FindData(hData);
     if (!data)
         return 0;
@@ -68,6 +71,7 @@ DWORD DdeGetData(HDDEDATA hData, void* pDst, DWORD cbMax, DWORD cbOff)
 
 BYTE* DdeAccessData(HDDEDATA hData, DWORD* pcbDataSize)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     auto data = FindData(hData);
     if (!data)
         return nullptr;
@@ -78,11 +82,13 @@ BYTE* DdeAccessData(HDDEDATA hData, DWORD* pcbDataSize)
 
 BOOL DdeUnaccessData(HDDEDATA hData)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return FindData(hData) ? TRUE : FALSE;
 }
 
 BOOL DdeFreeDataHandle(HDDEDATA hData)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!FindData(hData))
         return FALSE;
     RemoveDataHandle(hData);

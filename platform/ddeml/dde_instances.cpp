@@ -1,5 +1,6 @@
 // DdeInitialize, DdeUninitialize, DdeGetLastError, DdeNameService: the instances of DDEML.
 #include "ddeml/dde_state.h"
+#include "kernel/session_lock.h"
 #include "kernel/task.h"
 #include "user/window.h"
 #include "user/window_class.h"
@@ -85,6 +86,7 @@ using namespace plat::dde;
 
 UINT DdeInitialize(DWORD* pidInst, PFNCALLBACK pfnCallback, DWORD afCmd, DWORD)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!pidInst)
         return DMLERR_INVALIDPARAMETER;
     if (*pidInst != 0) {
@@ -119,6 +121,7 @@ UINT DdeInitialize(DWORD* pidInst, PFNCALLBACK pfnCallback, DWORD afCmd, DWORD)
 
 BOOL DdeUninitialize(DWORD idInst)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!CallerDdeInstance(idInst))
         return FALSE;
     EndInstance(idInst);
@@ -127,6 +130,7 @@ BOOL DdeUninitialize(DWORD idInst)
 
 UINT DdeGetLastError(DWORD idInst)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     DdeInstance* instance = CallerDdeInstance(idInst);
     if (!instance)
         return DMLERR_DLL_NOT_INITIALIZED;
@@ -137,6 +141,7 @@ UINT DdeGetLastError(DWORD idInst)
 
 HDDEDATA DdeNameService(DWORD idInst, HSZ hsz1, HSZ, UINT afCmd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     DdeInstance* instance = CallerDdeInstance(idInst);
     if (!instance)
         return nullptr;

@@ -2,6 +2,7 @@
 // session, whatever the case of the letters it was made from: a server compares the topic a
 // client asks for with its own handle by value.
 #include "ddeml/dde_state.h"
+#include "kernel/session_lock.h"
 #include "user/messages_internal.h"
 
 #include <algorithm>
@@ -48,6 +49,7 @@ using namespace plat::dde;
 
 HSZ DdeCreateStringHandle(DWORD idInst, LPCSTR psz, int)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     DdeInstance* instance = CallerDdeInstance(idInst);
     if (!instance || !psz)
         return nullptr;
@@ -58,6 +60,7 @@ HSZ DdeCreateStringHandle(DWORD idInst, LPCSTR psz, int)
 
 BOOL DdeFreeStringHandle(DWORD idInst, HSZ hsz)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     DdeInstance* instance = CallerDdeInstance(idInst);
     if (!instance)
         return FALSE;
@@ -71,6 +74,7 @@ BOOL DdeFreeStringHandle(DWORD idInst, HSZ hsz)
 
 BOOL DdeKeepStringHandle(DWORD idInst, HSZ hsz)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     DdeInstance* instance = CallerDdeInstance(idInst);
     if (!instance || IndexOf(hsz) >= g_atoms.size())
         return FALSE;
@@ -80,6 +84,7 @@ BOOL DdeKeepStringHandle(DWORD idInst, HSZ hsz)
 
 DWORD DdeQueryString(DWORD idInst, HSZ hsz, LPSTR psz, DWORD cchMax, int)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!CallerDdeInstance(idInst) || IndexOf(hsz) >= g_atoms.size())
         return 0;
     const std::string& text = g_atoms[IndexOf(hsz)];
@@ -95,6 +100,7 @@ DWORD DdeQueryString(DWORD idInst, HSZ hsz, LPSTR psz, DWORD cchMax, int)
 
 int DdeCmpStringHandles(HSZ hsz1, HSZ hsz2)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     auto a = reinterpret_cast<uintptr_t>(hsz1), b = reinterpret_cast<uintptr_t>(hsz2);
     return a < b ? -1 : a > b ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 #include "ddeml/dde_state.h"
 #include "display/text_encoding.h"
 #include "kernel/session.h"
+#include "kernel/session_lock.h"
 
 #include <cstring>
 
@@ -44,6 +45,7 @@ using namespace plat::dde;
 HDDEDATA DdeClientTransaction(void* pData, DWORD cbData, HCONV hConv, HSZ, UINT, UINT wType,
                               DWORD dwTimeout, DWORD* pdwResult)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     // A data handle passes to DDEML with the transaction, unless its owner keeps it.
     std::shared_ptr<DataObject> data;
     if (cbData == 0xFFFFFFFF) {

@@ -12,6 +12,7 @@
 #include "user/window.h"
 #include "user/window_manager.h"
 
+#include <string>
 #include <vector>
 
 namespace plat {
@@ -73,7 +74,7 @@ std::string TextOf(HWND hwnd)
 // A control's text as its window procedure gives it. The procedure may be program code (a
 // library's control class, a subclass), which runs on its own task's thread only: the question
 // is put to that task, which answers it at its next look for a message.
-std::string TextOnItsTask(HWND control, std::unique_lock<std::mutex>& lock)
+std::string TextOnItsTask(HWND control, SessionLock& lock)
 {
     Window* window = FindWindowRecord(control);
     if (!window->task)
@@ -104,7 +105,10 @@ Result<int> EntryIndex(Window& control, const ScriptCommand& command)
     const auto list = ListOf(control);
     if (!list)
         return std::unexpected(list.error());
-    auto& entries = ListBoxDataOf(**list).entries;
+    const ListBoxData* data = ControlStateOf<ListBoxData>(**list);
+    if (!data)
+        return Missing("control " + std::to_string(control.id) + " has no list");
+    auto& entries = data->entries;
     if (command.entryNumber > 0) {
         if (command.entryNumber > static_cast<int>(entries.size()))
             return Missing("the list of control " + std::to_string(command.id) + " has only " +
@@ -147,8 +151,7 @@ Result<UINT> MenuCommand(Window& window, const std::vector<std::string>& path)
     return Refused("menu needs an item");
 }
 
-Result<> Perform(const ScriptCommand& command, std::ostream& out,
-                 std::unique_lock<std::mutex>& lock)
+Result<> Perform(const ScriptCommand& command, std::ostream& out, SessionLock& lock)
 {
     switch (command.verb) {
         case ScriptVerb::Run:
@@ -231,7 +234,10 @@ Result<> Perform(const ScriptCommand& command, std::ostream& out,
             const auto list = ListOf(**control);
             if (!list)
                 return std::unexpected(list.error());
-            auto& entries = ListBoxDataOf(**list).entries;
+            const ListBoxData* data = ControlStateOf<ListBoxData>(**list);
+            if (!data)
+                return Missing("control " + std::to_string(command.id) + " has no list");
+            auto& entries = data->entries;
             out << "list " << command.id << " " << entries.size() << "\n";
             for (const auto& entry : entries)
                 out << "  " << QuoteAnsi(entry) << "\n";
@@ -325,8 +331,7 @@ void HeadlessDisplay::OnEvent(std::string_view line)
     m_out << line << "\n" << std::flush;
 }
 
-int HeadlessDisplay::RunScript(std::istream& script, std::unique_lock<std::mutex>& lock,
-                               std::ostream& errors)
+int HeadlessDisplay::RunScript(std::istream& script, SessionLock& lock, std::ostream& errors)
 {
     std::string line;
     int number = 0;

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "kernel/session.h"
+#include "kernel/session_lock.h"
 #include "platform_export.h"
 
 #include <istream>
-#include <mutex>
 #include <ostream>
 #include <string>
 
@@ -20,7 +20,7 @@ public:
     // Runs every command of the script, each when the whole session is idle. With the session
     // lock held. Returns 0, or 2 after a line that could not be carried out (reported on
     // `errors`, naming the line).
-    int RunScript(std::istream& script, std::unique_lock<std::mutex>& lock, std::ostream& errors);
+    int RunScript(std::istream& script, SessionLock& lock, std::ostream& errors);
 
 private:
     std::ostream& m_out;

@@ -1,6 +1,7 @@
 // The little painting that programs do, recorded as a display list that the display draws.
 #include "gdi/printer.h"
 #include "kernel/session.h"
+#include "kernel/session_lock.h"
 #include "user/window.h"
 
 #include <cstring>
@@ -17,6 +18,7 @@ Window* WindowOf(HDC dc)
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return nullptr;
@@ -33,21 +35,25 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
 
 void EndPaint(HWND, const PAINTSTRUCT*)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     ScreenChanged();
 }
 
 HDC GetDC(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return reinterpret_cast<HDC>(hwnd);
 }
 int ReleaseDC(HWND, HDC)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     ScreenChanged();
     return 1;
 }
 
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (IsPrinterDC(dc)) {
         if (!text || count < 0)
             return FALSE;
@@ -67,6 +73,7 @@ BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count)
 
 int DrawText(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (IsPrinterDC(dc)) {
         if (!text)
             return 0;
@@ -89,5 +96,6 @@ int DrawText(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format)
 
 HBRUSH GetStockObject(int index)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(index + 1));
 }

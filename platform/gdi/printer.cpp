@@ -5,6 +5,7 @@
 
 #include "display/text_encoding.h"
 #include "kernel/session.h"
+#include "kernel/session_lock.h"
 
 #include <algorithm>
 #include <map>
@@ -44,6 +45,7 @@ PrinterDC* Printing(HDC dc)
 
 const std::deque<PrintedDocument>& PrintedDocuments()
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return g_documents;
 }
 
@@ -74,6 +76,7 @@ using namespace plat;
 
 HDC CreateDC(LPCSTR driver, LPCSTR, LPCSTR, const void*)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     // Programs draw on the screen through their windows' device contexts only.
     if (driver && std::string_view(driver) == "DISPLAY")
         return nullptr;
@@ -84,11 +87,13 @@ HDC CreateDC(LPCSTR driver, LPCSTR, LPCSTR, const void*)
 
 BOOL DeleteDC(HDC dc)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return g_printers.erase(reinterpret_cast<uintptr_t>(dc)) ? TRUE : FALSE;
 }
 
 int StartDoc(HDC dc, const DOCINFO* info)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     PrinterDC* printer = PrinterOf(dc);
     if (!printer || printer->printing)
         return -1;
@@ -100,11 +105,13 @@ int StartDoc(HDC dc, const DOCINFO* info)
 
 int StartPage(HDC dc)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return Printing(dc) ? 1 : -1;
 }
 
 int EndPage(HDC dc)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     PrinterDC* printer = Printing(dc);
     if (!printer)
         return -1;
@@ -114,6 +121,7 @@ int EndPage(HDC dc)
 
 int AbortDoc(HDC dc)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     PrinterDC* printer = Printing(dc);
     if (!printer)
         return -1;
@@ -124,6 +132,7 @@ int AbortDoc(HDC dc)
 
 int EndDoc(HDC dc)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     PrinterDC* printer = Printing(dc);
     if (!printer)
         return -1;

@@ -1,6 +1,7 @@
 // ExtractIcon: an icon taken from a module file without running it.
 #include "dos/host_path.h"
 #include "kernel/module.h"
+#include "kernel/session_lock.h"
 #include "shellapi.h"
 #include "upper_case.h"
 #include "user/cursor_icon.h"
@@ -11,6 +12,7 @@ using namespace plat;
 
 HICON ExtractIcon(HINSTANCE, LPCSTR file, UINT index)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!file)
         return nullptr;
     auto full = dos::FullDosPath(file);

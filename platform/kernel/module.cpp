@@ -2,6 +2,7 @@
 
 #include "dos/drive_boundary.h"
 #include "kernel/module_manifest.h"
+#include "kernel/session_lock.h"
 #include "upper_case.h"
 
 #include <dlfcn.h>
@@ -167,6 +168,7 @@ void RegisterInstance(const std::shared_ptr<Instance>& instance)
 
 std::shared_ptr<Instance> FindInstance(HINSTANCE handle)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     auto it = g_instances.find(reinterpret_cast<uintptr_t>(handle));
     return it == g_instances.end() ? nullptr : it->second.lock();
 }

@@ -1,6 +1,7 @@
 // GetProfileString: a setting of WIN.INI, the Windows directory's initialization file.
 #include "dos/dos_api.h"
 #include "dos/machine.h"
+#include "kernel/session_lock.h"
 #include "windows.h"
 
 #include <strings.h>
@@ -58,6 +59,7 @@ bool FindSetting(const std::string& file, std::string_view section, std::string_
 
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!buffer || size <= 0)
         return 0;
     std::string value = defaultValue ? defaultValue : "";

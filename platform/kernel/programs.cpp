@@ -10,6 +10,7 @@
 #include "kernel/module.h"
 #include "kernel/scheduler.h"
 #include "kernel/session.h"
+#include "kernel/session_lock.h"
 #include "upper_case.h"
 #include "user/messages_internal.h"
 #include "user/window.h"
@@ -165,6 +166,7 @@ void RunTask(Task* task)
 
 UINT StartProgram(const std::string& commandLineIn, UINT showCommand)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     std::string commandLine = commandLineIn;
     auto begin = commandLine.find_first_not_of(" \t");
     if (begin == std::string::npos)
@@ -212,6 +214,7 @@ using namespace plat;
 
 UINT WinExec(LPCSTR commandLine, UINT showCommand)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     std::string line = commandLine ? commandLine : "";
     Record("winexec " + QuoteAnsi(line) + " " + std::to_string(showCommand));
     return StartProgram(line, showCommand);
@@ -219,6 +222,7 @@ UINT WinExec(LPCSTR commandLine, UINT showCommand)
 
 HINSTANCE LoadLibrary(LPCSTR name)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     std::string file = name ? name : "";
     auto fail = [&](UINT error) {
         Record("loadlibrary " + QuoteAnsi(file) + " failed");
@@ -256,6 +260,7 @@ HINSTANCE LoadLibrary(LPCSTR name)
 // (FreeLibrariesKeptForWindows); a LoadLibrary meanwhile takes it up again as it is.
 void FreeLibrary(HINSTANCE handle)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     auto it = g_libraries.find(handle);
     if (it == g_libraries.end() || it->second->libraryUses == 0)
         return;
@@ -276,6 +281,7 @@ void FreeLibrariesKeptForWindows()
 
 int GetModuleFileName(HINSTANCE handle, LPSTR buffer, int size)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     auto instance = FindInstance(handle);
     if (!instance || !buffer || size <= 0)
         return 0;
@@ -299,16 +305,19 @@ UINT CopyDirectory(const std::string& path, LPSTR buffer, UINT size)
 
 UINT GetWindowsDirectory(LPSTR buffer, UINT size)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return CopyDirectory(WindowsDirectoryPath(), buffer, size);
 }
 
 UINT GetSystemDirectory(LPSTR buffer, UINT size)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return CopyDirectory(WindowsDirectoryPath() + "\\SYSTEM", buffer, size);
 }
 
 int MulDiv(int number, int numerator, int denominator)
 {
+    // Without the session lock: arithmetic on its arguments alone.
     if (denominator == 0)
         return -1;
     long long dividend = static_cast<long long>(number) * numerator;
@@ -333,6 +342,7 @@ DWORD TickCount()
 
 DWORD GetTickCount()
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (plat::Task* task = plat::CurrentTask())
         ++task->clockReads;
     return plat::TickCount();
@@ -386,6 +396,7 @@ HWND RunningHelpViewer()
 // every command but HELP_QUIT starts WINHELP.EXE with that path on its command line.
 BOOL WinHelp(HWND, LPCSTR file, UINT command, DWORD data)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     std::string name = file ? file : "";
     Record("winhelp " + QuoteAnsi(name) + " " + std::to_string(command) + " " +
            std::to_string(data));

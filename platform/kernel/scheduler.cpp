@@ -1,6 +1,11 @@
 #include "kernel/scheduler.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace plat {
 
@@ -23,6 +28,23 @@ Scheduler& TheScheduler()
     return scheduler;
 }
 
+#ifdef VARNOCK_CHECKED_BUILD
+bool SessionLockHeld()
+{
+    return TheScheduler().Mutex().HeldByThisThread();
+}
+
+void SessionLockMissing(const char* function)
+{
+    std::fprintf(stderr, "win: %s called without the session lock\n", function);
+    std::fflush(stderr);
+    // Where from: the caller is the one to put right.
+    void* frames[32];
+    ::backtrace_symbols_fd(frames, ::backtrace(frames, 32), STDERR_FILENO);
+    std::abort();
+}
+#endif
+
 void Scheduler::HandOver()
 {
     if (m_running == nullptr && !m_ready.empty()) {
@@ -40,6 +62,7 @@ void Scheduler::WaitTurn(Task* task)
 
 void Scheduler::Start(std::unique_ptr<Task> owned, void (*body)(Task*))
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Task* task = owned.get();
     task->state = TaskState::Ready;
     m_tasks.push_back(std::move(owned));
@@ -54,7 +77,7 @@ void Scheduler::Start(std::unique_ptr<Task> owned, void (*body)(Task*))
         m_ready.push_back(task);
     }
     task->thread = std::thread([this, task, body] {
-        task->lock = std::unique_lock<std::mutex>(m_mutex);
+        task->lock = SessionLock(m_mutex);
         SetCurrentTask(task);
         WaitTurn(task);
         body(task);
@@ -67,6 +90,7 @@ void Scheduler::Start(std::unique_ptr<Task> owned, void (*body)(Task*))
 
 void Scheduler::WaitForMessage(Task* task)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     task->state = TaskState::Waiting;
     m_running = nullptr;
     HandOver();
@@ -75,6 +99,7 @@ void Scheduler::WaitForMessage(Task* task)
 
 bool Scheduler::WaitForMessageUntil(Task* task, std::chrono::steady_clock::time_point deadline)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     task->state = TaskState::Waiting;
     ++m_timedWaits;
     m_running = nullptr;
@@ -99,6 +124,7 @@ bool Scheduler::WaitForMessageUntil(Task* task, std::chrono::steady_clock::time_
 
 void Scheduler::Yield(Task* task)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (m_ready.empty())
         return;
     task->state = TaskState::Ready;
@@ -110,6 +136,7 @@ void Scheduler::Yield(Task* task)
 
 void Scheduler::Wake(Task* task)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (task->state != TaskState::Waiting)
         return;
     task->state = TaskState::Ready;
@@ -120,6 +147,7 @@ void Scheduler::Wake(Task* task)
 
 void Scheduler::Finish(Task* task)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     task->state = TaskState::Done;
     if (m_running == task)
         m_running = nullptr;
@@ -135,8 +163,9 @@ void Scheduler::Finish(Task* task)
     HandOver();
 }
 
-void Scheduler::WaitUntilIdle(std::unique_lock<std::mutex>& lock)
+void Scheduler::WaitUntilIdle(SessionLock& lock)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     m_turn.wait(lock, [&] { return Idle(); });
     if (m_idleHook)
         m_idleHook();
@@ -144,6 +173,7 @@ void Scheduler::WaitUntilIdle(std::unique_lock<std::mutex>& lock)
 
 Task* Scheduler::FindTask(const Instance* instance) const
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     for (auto& task : m_tasks)
         if (task->instance.get() == instance)
             return task.get();

@@ -7,21 +7,20 @@
 // and turns a person's input into posted messages.
 #pragma once
 
+#include "kernel/session_lock.h"
 #include "kernel/task.h"
 #include "platform_export.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <list>
 #include <memory>
-#include <mutex>
 
 namespace plat {
 
 class Scheduler {
 public:
-    std::mutex& Mutex() { return m_mutex; }
+    SessionMutex& Mutex() { return m_mutex; }
 
     // Adds a new task; it runs when its turn comes. When the caller is a task, the new task
     // runs first, up to its first wait, as WinExec on Windows 3.1 returns only then.
@@ -42,7 +41,7 @@ public:
 
     // For the display's thread, with the lock held: waits until every task waits, then runs
     // the idle hook (drives that stage their writes hand them on there, while nothing runs).
-    PLATFORM_HOST_API void WaitUntilIdle(std::unique_lock<std::mutex>& lock);
+    PLATFORM_HOST_API void WaitUntilIdle(SessionLock& lock);
     void SetIdleHook(void (*hook)()) { m_idleHook = hook; }
     bool Idle() const { return m_running == nullptr && m_ready.empty() && m_timedWaits == 0; }
 
@@ -53,8 +52,8 @@ private:
     void HandOver();  // gives the turn to the next ready task, if any
     void WaitTurn(Task* task);
 
-    std::mutex m_mutex;
-    std::condition_variable m_turn;
+    SessionMutex m_mutex;
+    SessionCondition m_turn;
     Task* m_running = nullptr;
     std::deque<Task*> m_ready;
     int m_timedWaits = 0;

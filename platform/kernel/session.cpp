@@ -7,6 +7,7 @@
 #include "kernel/module.h"
 #include "kernel/scheduler.h"
 #include "kernel/session_folder.h"
+#include "kernel/session_lock.h"
 #include "kernel/task.h"
 #include "user/screen.h"
 #include "user/system_classes.h"
@@ -80,22 +81,26 @@ std::string LockRefusal(const std::filesystem::path& lockPath, int error)
 
 void AddListener(SessionListener* listener)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     g_listeners.push_back(listener);
 }
 void RemoveListener(SessionListener* listener)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     std::erase(g_listeners, listener);
 }
 
 // A file service that a task asks for is work done, for PeekMessage's idle test.
 void CountServiceCall()
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (Task* task = CurrentTask())
         ++task->activity;
 }
 
 void Record(std::string_view line)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (Task* task = CurrentTask())
         ++task->activity;
     for (auto* listener : g_listeners)
@@ -110,6 +115,7 @@ thread_local bool t_changedInBatch = false;
 
 void ScreenChanged()
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (Task* task = CurrentTask())
         ++task->activity;
     if (t_batches > 0) {
@@ -135,6 +141,8 @@ ScreenChangeBatch::~ScreenChangeBatch()
 
 outcome::Result<> BootSession(const std::filesystem::path& machineDir, const OutsideDrives& outside)
 {
+    // Without the session lock: it runs before any task, and takes it itself.
+    std::lock_guard lock(TheScheduler().Mutex());
     using outcome::Code;
     using outcome::Fail;
     auto opened = dos::Machine::Open(machineDir);
@@ -193,6 +201,9 @@ outcome::Result<> BootSession(const std::filesystem::path& machineDir, const Out
 
 void EndSession()
 {
+    // Without the session lock: the process's last act, which removes only the folders that
+    // BootSession made; the displays and the crash hook call it with the lock held, the host
+    // also after a failed start, when no task exists.
     g_drivesFolder.Remove();
     g_tempFolder.Remove();
 }

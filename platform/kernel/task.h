@@ -2,13 +2,13 @@
 #pragma once
 
 #include "dos/task_context.h"
+#include "kernel/session_lock.h"
 #include "platform_export.h"
 #include "windows.h"
 
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -51,7 +51,7 @@ struct Task {
     // The task's processor time when PeekMessage last returned to the program, in nanoseconds.
     long long cpuAtLastPeek = 0;
     dos::TaskContext dosContext;
-    std::unique_lock<std::mutex> lock;  // the session lock, held while this task runs
+    SessionLock lock;  // the session lock, held while this task runs
     std::thread thread;
 };
 

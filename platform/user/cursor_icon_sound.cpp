@@ -1,6 +1,7 @@
 // Cursors, icons and MessageBeep.
 #include "kernel/module.h"
 #include "kernel/session.h"
+#include "kernel/session_lock.h"
 #include "kernel/task.h"
 #include "user/cursor_icon.h"
 #include "user/window.h"
@@ -37,11 +38,13 @@ uintptr_t g_nextIcon = 0x100;
 
 const char* CursorShape()
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return g_shape == kWait ? "wait" : g_shape == kIBeam ? "ibeam" : "arrow";
 }
 
 bool ShowsHourglass(HWND topLevel)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (g_shape != kWait)
         return false;
     Window* window = FindWindowRecord(topLevel);
@@ -52,6 +55,7 @@ bool ShowsHourglass(HWND topLevel)
 
 const res::IconResource* IconData(HICON icon)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     auto it = g_icons.find(reinterpret_cast<uintptr_t>(icon));
     if (it == g_icons.end())
         return nullptr;
@@ -78,6 +82,7 @@ using namespace plat;
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (instance)
         return nullptr;  // programs carry no cursors of their own
     switch (reinterpret_cast<uintptr_t>(name)) {
@@ -94,6 +99,7 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name)
 
 HCURSOR SetCursor(HCURSOR cursor)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     uintptr_t previous = g_shape;
     uintptr_t shape = reinterpret_cast<uintptr_t>(cursor);
     if (shape != kArrow && shape != kWait && shape != kIBeam)
@@ -111,6 +117,7 @@ HCURSOR SetCursor(HCURSOR cursor)
 
 HICON LoadIcon(HINSTANCE instance, LPCSTR name)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!instance)
         return reinterpret_cast<uintptr_t>(name) == 32512 ? reinterpret_cast<HICON>(1) : nullptr;
     if (reinterpret_cast<uintptr_t>(name) < 0x10000)
@@ -125,11 +132,13 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name)
 
 BOOL DestroyIcon(HICON icon)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return g_icons.erase(reinterpret_cast<uintptr_t>(icon)) ? TRUE : FALSE;
 }
 
 void MessageBeep(UINT type)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     char line[16];
     std::snprintf(line, sizeof line, "beep 0x%02X", type & 0xFF);
     Record(line);

@@ -3,6 +3,7 @@
 #include "kernel/module.h"
 #include "kernel/scheduler.h"
 #include "kernel/session.h"
+#include "kernel/session_lock.h"
 #include "upper_case.h"
 #include "user/dialog_internal.h"
 #include "user/dialog_units.h"
@@ -19,6 +20,7 @@ namespace plat {
 
 FrameMetrics FrameOf(DWORD style)
 {
+    // Without the session lock: the sizes follow from the style alone.
     // WS_CAPTION holds the WS_DLGFRAME bit, yet a captioned window without a modal or sizing
     // frame gets only the thin border: a dialog frame is DS_MODALFRAME, or WS_DLGFRAME alone.
     bool dialogFrame =
@@ -150,6 +152,7 @@ using namespace plat;
 
 HWND CreateDialogParam(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     const res::DialogTemplate* dlg = FindTemplate(instance, name);
     if (!dlg)
         return nullptr;
@@ -159,11 +162,13 @@ HWND CreateDialogParam(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC pro
 
 HWND CreateDialog(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return CreateDialogParam(instance, name, parent, proc, 0);
 }
 
 int DialogBoxParam(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     const res::DialogTemplate* dlg = FindTemplate(instance, name);
     if (!dlg)
         return -1;
@@ -194,11 +199,13 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, L
 
 int DialogBox(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return DialogBoxParam(instance, name, parent, proc, 0);
 }
 
 void EndDialog(HWND hwnd, int result)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window || !window->dialog || window->dialog->ended)
         return;
@@ -221,6 +228,7 @@ void EndDialog(HWND hwnd, int result)
 
 void MapDialogRect(HWND, LPRECT rect)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!rect)
         return;
     rect->left = DialogUnitsToPixelsX(rect->left);
@@ -231,15 +239,18 @@ void MapDialogRect(HWND, LPRECT rect)
 
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return SendMessage(GetDlgItem(dialog, id), message, wParam, lParam);
 }
 
 void SetDlgItemText(HWND dialog, int id, LPCSTR text)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     SetWindowText(GetDlgItem(dialog, id), text);
 }
 
 int GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return GetWindowText(GetDlgItem(dialog, id), buffer, size);
 }

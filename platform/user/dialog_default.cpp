@@ -1,5 +1,6 @@
 // The default behaviour of dialogs: the dialog class, keyboard navigation, the default button.
 #include "kernel/session.h"
+#include "kernel/session_lock.h"
 #include "upper_case.h"
 #include "user/dialog_internal.h"
 #include "user/focus.h"
@@ -180,6 +181,7 @@ using namespace plat;
 
 LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return 0;
@@ -231,6 +233,7 @@ LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(dialog);
     if (!window)
         return nullptr;
@@ -252,6 +255,7 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
 
 BOOL IsDialogMessage(HWND dialog, LPMSG msg)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!msg || !FindWindowRecord(dialog))
         return FALSE;
     if (msg->hwnd != dialog && !DirectChildOf(dialog, msg->hwnd))

@@ -1,5 +1,7 @@
 #include "user/focus.h"
 
+#include "kernel/session_lock.h"
+
 namespace plat {
 
 namespace {
@@ -8,11 +10,13 @@ HWND g_focus = nullptr;
 
 HWND FocusWindow()
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return g_focus;
 }
 
 void StoreFocusWindow(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     g_focus = hwnd;
 }
 

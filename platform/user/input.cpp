@@ -1,6 +1,7 @@
 #include "user/input.h"
 
 #include "kernel/session.h"
+#include "kernel/session_lock.h"
 #include "user/focus.h"
 #include "user/menu.h"
 #include "user/messages_internal.h"
@@ -26,6 +27,7 @@ bool TakesInput(HWND hwnd)
 
 bool Click(HWND button)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!TakesInput(button))
         return false;
     Activate(TopLevelOf(button));
@@ -34,6 +36,7 @@ bool Click(HWND button)
 
 bool Focus(HWND control, const std::pair<int, int>* caret)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!TakesInput(control))
         return false;
     Activate(TopLevelOf(control));
@@ -46,6 +49,7 @@ bool Focus(HWND control, const std::pair<int, int>* caret)
 
 bool Type(HWND control, const std::string& text)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!TakesInput(control))
         return false;
     Activate(TopLevelOf(control));
@@ -54,6 +58,7 @@ bool Type(HWND control, const std::string& text)
 
 bool TypeLines(HWND control, std::size_t first, std::size_t count, const std::string& text)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(control);
     if (!window || !(window->style & ES_MULTILINE) || first > 0xFFFFFFFFu || count > 0xFFFFFFFFu)
         return false;
@@ -66,6 +71,7 @@ bool TypeLines(HWND control, std::size_t first, std::size_t count, const std::st
 
 bool SelectEntry(HWND control, int index, bool doubleClick)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!TakesInput(control))
         return false;
     Activate(TopLevelOf(control));
@@ -74,6 +80,7 @@ bool SelectEntry(HWND control, int index, bool doubleClick)
 
 bool PressKey(HWND topLevel, Key key)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!TakesInput(topLevel))
         return false;
     HWND target = FocusWindow();
@@ -96,6 +103,7 @@ bool PressKey(HWND topLevel, Key key)
 
 bool Close(HWND topLevel)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(topLevel);
     if (!window || !(window->style & WS_SYSMENU) || !TakesInput(topLevel))
         return false;
@@ -104,6 +112,7 @@ bool Close(HWND topLevel)
 
 bool ChooseMenuItem(HWND topLevel, UINT id)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(topLevel);
     if (!window || window->IsChild() || !TakesInput(topLevel) ||
         !ChoosableCommand(window->menu, id))
@@ -115,6 +124,7 @@ bool ChooseMenuItem(HWND topLevel, UINT id)
 
 bool Activate(HWND topLevel)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!TakesInput(topLevel))
         return false;
     Window* window = FindWindowRecord(topLevel);
@@ -128,6 +138,7 @@ bool Activate(HWND topLevel)
 
 bool NonClientMouse(HWND topLevel, int x, int y, bool doubleClick, const RECT* tracked)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(topLevel);
     if (!window || window->IsChild() || !TakesInput(topLevel))
         return false;
@@ -140,6 +151,7 @@ bool NonClientMouse(HWND topLevel, int x, int y, bool doubleClick, const RECT* t
 
 bool SystemCommandAllowed(HWND topLevel, UINT command)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(topLevel);
     if (!window || window->IsChild() || !(window->style & WS_SYSMENU))
         return false;
@@ -164,6 +176,7 @@ bool SystemCommandAllowed(HWND topLevel, UINT command)
 
 bool SystemCommand(HWND topLevel, UINT command, const RECT* tracked)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!TakesInput(topLevel) || !SystemCommandAllowed(topLevel, command))
         return false;
     Window* window = FindWindowRecord(topLevel);
@@ -176,6 +189,7 @@ bool SystemCommand(HWND topLevel, UINT command, const RECT* tracked)
 
 bool Scroll(HWND hwnd, bool vertical, int code, int position, int count)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window || !TakesInput(hwnd))
         return false;
@@ -211,6 +225,7 @@ bool ScrollsItsView(const Window& window)
 
 bool Wheel(HWND control, int lines)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(control);
     if (!window || !ScrollsItsView(*window) || !TakesInput(control) || lines == 0)
         return false;
@@ -223,6 +238,7 @@ bool Wheel(HWND control, int lines)
 
 bool ShowsFrom(HWND control, int line, int column)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(control);
     if (!window || !ScrollsItsView(*window) || !window->visible || line < 0 || column < 0)
         return false;
@@ -231,6 +247,7 @@ bool ShowsFrom(HWND control, int line, int column)
 
 bool Character(HWND topLevel, char character, bool alt)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!TakesInput(topLevel))
         return false;
     HWND target = FocusWindow();

@@ -4,6 +4,7 @@
 
 #include "kernel/module.h"
 #include "kernel/session.h"
+#include "kernel/session_lock.h"
 #include "user/window.h"
 
 #include <strings.h>
@@ -73,17 +74,20 @@ std::string ResourceName(LPCSTR name)
 
 Menu* FindMenu(HMENU handle)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     auto it = g_menus.find(reinterpret_cast<uintptr_t>(handle));
     return it == g_menus.end() ? nullptr : it->second.get();
 }
 
 int MenuBarHeight(const Window& window)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return window.menu && FindMenu(window.menu) ? kMenuBarHeight : 0;
 }
 
 std::string MenuItemLabel(std::string_view text)
 {
+    // Without the session lock: text work on its argument alone.
     text = text.substr(0, text.find('\t'));
     std::string label;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -123,6 +127,7 @@ using namespace plat;
 
 HMENU LoadMenu(HINSTANCE instance, LPCSTR name)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     auto module = FindInstance(instance);
     if (!module || !module->resources || !name)
         return nullptr;
@@ -136,6 +141,7 @@ HMENU LoadMenu(HINSTANCE instance, LPCSTR name)
 
 BOOL DestroyMenu(HMENU handle)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Menu* menu = FindMenu(handle);
     if (!menu)
         return FALSE;
@@ -151,12 +157,14 @@ BOOL DestroyMenu(HMENU handle)
 
 HMENU GetMenu(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     return window && !window->IsChild() ? window->menu : nullptr;
 }
 
 BOOL SetMenu(HWND hwnd, HMENU menu)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window || window->IsChild() || (menu && !FindMenu(menu)))
         return FALSE;
@@ -168,11 +176,13 @@ BOOL SetMenu(HWND hwnd, HMENU menu)
 
 void DrawMenuBar(HWND)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     ScreenChanged();
 }
 
 HMENU GetSubMenu(HMENU handle, int position)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Menu* menu = FindMenu(handle);
     if (!menu || position < 0 || static_cast<std::size_t>(position) >= menu->items.size())
         return nullptr;
@@ -181,12 +191,14 @@ HMENU GetSubMenu(HMENU handle, int position)
 
 int GetMenuItemCount(HMENU handle)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Menu* menu = FindMenu(handle);
     return menu ? static_cast<int>(menu->items.size()) : -1;
 }
 
 int EnableMenuItem(HMENU menu, UINT item, UINT enable)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     MenuItem* found = ItemOf(menu, item, enable);
     if (!found)
         return -1;
@@ -199,6 +211,7 @@ int EnableMenuItem(HMENU menu, UINT item, UINT enable)
 
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT check)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     MenuItem* found = ItemOf(menu, item, check);
     if (!found)
         return static_cast<DWORD>(-1);

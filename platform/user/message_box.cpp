@@ -2,6 +2,7 @@
 #include "display/text_encoding.h"
 #include "kernel/scheduler.h"
 #include "kernel/session.h"
+#include "kernel/session_lock.h"
 #include "user/dialog_internal.h"
 #include "user/focus.h"
 #include "user/messages_internal.h"
@@ -100,6 +101,7 @@ using namespace plat;
 
 int MessageBox(HWND owner, LPCSTR textIn, LPCSTR captionIn, UINT style)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     std::string text = textIn ? textIn : "";
     std::string caption = captionIn ? captionIn : "Error";
     HWND ownerTop = owner ? TopLevelOf(owner) : nullptr;

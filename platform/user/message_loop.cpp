@@ -3,6 +3,7 @@
 #include "kernel/programs.h"
 #include "kernel/scheduler.h"
 #include "kernel/session.h"
+#include "kernel/session_lock.h"
 #include "user/messages_internal.h"
 #include "user/window.h"
 #include "user/window_manager.h"
@@ -61,6 +62,7 @@ bool PostKey(HWND hwnd, WPARAM key, bool shift)
 
 LRESULT SendInternal(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window || !window->proc)
         return 0;
@@ -158,6 +160,7 @@ using namespace plat;
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return 0;
@@ -168,6 +171,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (hwnd && !FindWindowRecord(hwnd))
         return FALSE;
     return Post(hwnd, message, wParam, lParam, nullptr) ? TRUE : FALSE;
@@ -175,6 +179,7 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL GetMessage(LPMSG msg, HWND, UINT, UINT)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!msg || !NextMessage(msg, true, true))
         return FALSE;
     return msg->message != WM_QUIT;
@@ -220,6 +225,7 @@ void EmptyLook(Task* task)
 
 BOOL PeekMessage(LPMSG msg, HWND, UINT, UINT, UINT remove)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!msg)
         return FALSE;
     BOOL found = NextMessage(msg, (remove & PM_REMOVE) != 0, false);
@@ -238,11 +244,13 @@ BOOL PeekMessage(LPMSG msg, HWND, UINT, UINT, UINT remove)
 
 BOOL TranslateMessage(const MSG*)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return FALSE;
 }
 
 LRESULT DispatchMessage(const MSG* msg)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!msg || !msg->hwnd)
         return 0;
     Window* window = FindWindowRecord(msg->hwnd);
@@ -257,6 +265,7 @@ LRESULT DispatchMessage(const MSG* msg)
 
 void PostQuitMessage(int code)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (Task* task = CurrentTask()) {
         task->quitPosted = true;
         task->quitCode = code;
@@ -265,11 +274,13 @@ void PostQuitMessage(int code)
 
 void Yield()
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (Task* task = CurrentTask())
         TheScheduler().Yield(task);
 }
 
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return proc ? proc(hwnd, message, wParam, lParam) : 0;
 }

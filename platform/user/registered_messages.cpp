@@ -1,5 +1,6 @@
 // Message numbers that programs agree on by name (RegisterWindowMessage), as WinHelp and its
 // viewer agree on "WM_WINHELP".
+#include "kernel/session_lock.h"
 #include "windows.h"
 
 #include <strings.h>
@@ -14,6 +15,7 @@ std::vector<std::string> g_names;  // index i holds message kFirstRegisteredMess
 
 UINT RegisterWindowMessage(LPCSTR name)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!name || !*name)
         return 0;
     for (std::size_t i = 0; i < g_names.size(); ++i)

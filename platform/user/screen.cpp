@@ -15,10 +15,12 @@ std::atomic<int> g_height{kDefaultScreenHeight};
 
 int ScreenWidth()
 {
+    // Without the session lock: the size is set once at the start and kept in an atomic.
     return g_width.load();
 }
 int ScreenHeight()
 {
+    // Without the session lock: the size is set once at the start and kept in an atomic.
     return g_height.load();
 }
 

@@ -2,6 +2,7 @@
 // program sets, and which the display draws beside the client area. A click on a bar reaches
 // the program as WM_VSCROLL or WM_HSCROLL (user/input.cpp); the program moves the thumb.
 #include "kernel/session.h"
+#include "kernel/session_lock.h"
 #include "user/window.h"
 #include "user/window_manager.h"
 
@@ -52,6 +53,7 @@ void SetHidden(HWND hwnd, int bar, bool hidden)
 
 int SetScrollPos(HWND hwnd, int bar, int pos, BOOL)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     ScrollBarState* state = BarOf(hwnd, bar);
     if (!state)
         return 0;
@@ -65,12 +67,14 @@ int SetScrollPos(HWND hwnd, int bar, int pos, BOOL)
 
 int GetScrollPos(HWND hwnd, int bar)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     ScrollBarState* state = BarOf(hwnd, bar);
     return state ? state->pos : 0;
 }
 
 void SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     ScrollBarState* state = BarOf(hwnd, bar);
     if (!state)
         return;
@@ -84,6 +88,7 @@ void SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL)
 
 void GetScrollRange(HWND hwnd, int bar, LPINT minPos, LPINT maxPos)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     ScrollBarState* state = BarOf(hwnd, bar);
     if (minPos)
         *minPos = state ? state->min : 0;
@@ -93,6 +98,7 @@ void GetScrollRange(HWND hwnd, int bar, LPINT minPos, LPINT maxPos)
 
 void ShowScrollBar(HWND hwnd, int bar, BOOL show)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (bar == SB_BOTH) {
         SetHidden(hwnd, SB_VERT, !show);
         SetHidden(hwnd, SB_HORZ, !show);

@@ -1,4 +1,5 @@
 // GetSystemMetrics: the sizes of the screen and of the frames the platform draws.
+#include "kernel/session_lock.h"
 #include "user/dialog_units.h"
 #include "user/menu.h"
 #include "user/screen.h"
@@ -7,6 +8,7 @@ using namespace plat;
 
 int GetSystemMetrics(int index)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     switch (index) {
         case SM_CXSCREEN:
             return ScreenWidth();

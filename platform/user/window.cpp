@@ -1,11 +1,14 @@
 #include "user/window.h"
 
+#include "kernel/session_lock.h"
+
 #include <algorithm>
 
 namespace plat {
 
 WindowTable& Windows()
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     static WindowTable table;
     return table;
 }
@@ -96,6 +99,7 @@ RECT ClientRect(const Window& window)
 
 std::string TranscriptName(const Window& window)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (window.dialog && !window.dialog->templateName.empty())
         return window.dialog->templateName;
     return window.className;

@@ -14,7 +14,8 @@ namespace plat {
 struct Task;
 struct WindowClass;
 
-// State that a control class keeps per window (list entries, selection, limits).
+// State that a control class keeps per window (list entries, selection, limits), reached only
+// through ControlStateOf (user/controls/control_state.h), which checks the window's class.
 struct ControlData {
     virtual ~ControlData() = default;
 };

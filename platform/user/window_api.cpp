@@ -4,6 +4,7 @@
 #include "kernel/programs.h"
 #include "kernel/scheduler.h"
 #include "kernel/session.h"
+#include "kernel/session_lock.h"
 #include "user/dialog_internal.h"
 #include "user/dialog_units.h"
 #include "user/focus.h"
@@ -62,6 +63,7 @@ using namespace plat;
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                   int height, HWND parentHandle, HMENU menu, HINSTANCE instance, LPVOID param)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     const WindowClass* cls = FindWindowClass(className, instance);
     if (!cls)
         return nullptr;
@@ -119,6 +121,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
 
 BOOL DestroyWindow(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window || window->destroying)
         return FALSE;
@@ -160,6 +163,7 @@ BOOL DestroyWindow(HWND hwnd)
 
 BOOL ShowWindow(HWND hwnd, int command)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return FALSE;
@@ -207,6 +211,7 @@ BOOL ShowWindow(HWND hwnd, int command)
 
 void UpdateWindow(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (window && window->needsPaint && window->visible)
         SendInternal(hwnd, WM_PAINT, 0, 0);
@@ -214,6 +219,7 @@ void UpdateWindow(HWND hwnd)
 
 void InvalidateRect(HWND hwnd, const RECT*, BOOL)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (Window* window = FindWindowRecord(hwnd)) {
         window->needsPaint = true;
         if (window->task)
@@ -223,23 +229,27 @@ void InvalidateRect(HWND hwnd, const RECT*, BOOL)
 
 BOOL IsWindow(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return FindWindowRecord(hwnd) != nullptr;
 }
 
 BOOL IsWindowVisible(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     return window && window->visible;
 }
 
 BOOL IsWindowEnabled(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     return window && window->enabled;
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return FALSE;
@@ -254,6 +264,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
 
 HWND SetFocus(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     HWND previous = FocusWindow();
     if (hwnd == previous)
         return previous;
@@ -280,11 +291,13 @@ HWND SetFocus(HWND hwnd)
 
 HWND GetFocus()
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return FocusWindow();
 }
 
 HWND GetActiveWindow()
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (HWND active = ActiveWindow())
         return active;
     Window* topmost = Windows().Active();
@@ -293,6 +306,7 @@ HWND GetActiveWindow()
 
 HWND SetActiveWindow(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     HWND previous = ActiveWindow();
     Window* window = FindWindowRecord(hwnd);
     if (!window || window->IsChild() || !window->visible)
@@ -304,6 +318,7 @@ HWND SetActiveWindow(HWND hwnd)
 
 void BringWindowToTop(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window || window->IsChild())
         return;
@@ -315,18 +330,21 @@ void BringWindowToTop(HWND hwnd)
 
 BOOL IsIconic(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     return window && window->minimized;
 }
 
 BOOL IsZoomed(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     return window && window->maximized;
 }
 
 void CloseWindow(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (window && !window->IsChild())
         MinimizeWindow(hwnd, true);
@@ -334,6 +352,7 @@ void CloseWindow(HWND hwnd)
 
 BOOL OpenIcon(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window || !window->minimized)
         return FALSE;
@@ -345,6 +364,7 @@ BOOL OpenIcon(HWND hwnd)
 
 HWND GetParent(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return nullptr;
@@ -353,6 +373,7 @@ HWND GetParent(HWND hwnd)
 
 HWND GetDlgItem(HWND dialog, int id)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(dialog);
     if (!window)
         return nullptr;
@@ -364,12 +385,14 @@ HWND GetDlgItem(HWND dialog, int id)
 
 int GetDlgCtrlID(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     return window ? window->id : 0;
 }
 
 void GetClientRect(HWND hwnd, LPRECT rect)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!rect)
         return;
@@ -378,6 +401,7 @@ void GetClientRect(HWND hwnd, LPRECT rect)
 
 void GetWindowRect(HWND hwnd, LPRECT rect)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (rect && window)
         *rect = window->rect;
@@ -387,6 +411,7 @@ void GetWindowRect(HWND hwnd, LPRECT rect)
 // round it.
 void MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return;
@@ -400,6 +425,7 @@ void MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL)
 
 BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int width, int height, UINT flags)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return FALSE;
@@ -428,11 +454,13 @@ BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int width, int height, UINT fla
 
 UINT ArrangeIconicWindows(HWND)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return ArrangeIcons();
 }
 
 int GetWindowText(HWND hwnd, LPSTR buffer, int size)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!buffer || size <= 0)
         return 0;
     buffer[0] = 0;
@@ -441,11 +469,13 @@ int GetWindowText(HWND hwnd, LPSTR buffer, int size)
 
 int GetWindowTextLength(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return static_cast<int>(SendInternal(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
 
 void SetWindowText(HWND hwnd, LPCSTR text)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
 }
 
@@ -466,6 +496,7 @@ bool IsProcedure(const Window& window, int index)
 
 LONG GetWindowLong(HWND hwnd, int index)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window || IsProcedure(*window, index))
         return 0;
@@ -479,6 +510,7 @@ LONG GetWindowLong(HWND hwnd, int index)
 
 LONG SetWindowLong(HWND hwnd, int index, LONG value)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window || IsProcedure(*window, index))
         return 0;
@@ -496,6 +528,7 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value)
 
 WORD GetWindowWord(HWND hwnd, int index)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return 0;
@@ -511,6 +544,7 @@ WORD GetWindowWord(HWND hwnd, int index)
 
 WORD SetWindowWord(HWND hwnd, int index, WORD value)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return 0;
@@ -524,6 +558,7 @@ WORD SetWindowWord(HWND hwnd, int index, WORD value)
 
 LRESULT GetWindowPtr(HWND hwnd, int index)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return 0;
@@ -537,6 +572,7 @@ LRESULT GetWindowPtr(HWND hwnd, int index)
 
 LRESULT SetWindowPtr(HWND hwnd, int index, LRESULT value)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return 0;
@@ -555,12 +591,14 @@ LRESULT SetWindowPtr(HWND hwnd, int index, LRESULT value)
 
 WNDPROC GetWindowProc(HWND hwnd)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     return window ? window->proc : nullptr;
 }
 
 WNDPROC SetWindowProc(HWND hwnd, WNDPROC proc)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return nullptr;
@@ -571,6 +609,7 @@ WNDPROC SetWindowProc(HWND hwnd, WNDPROC proc)
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return 0;

@@ -2,6 +2,7 @@
 
 #include "kernel/module.h"
 #include "kernel/scheduler.h"
+#include "kernel/session_lock.h"
 #include "user/window.h"
 
 #include <strings.h>
@@ -22,6 +23,7 @@ bool IsLibrary(HINSTANCE instance)
 
 const WindowClass* FindWindowClass(const char* name, HINSTANCE instance)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!name)
         return nullptr;
     const WindowClass* shared = nullptr;
@@ -66,6 +68,7 @@ using namespace plat;
 
 ATOM RegisterClass(const WNDCLASS* wc)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!wc || !wc->lpszClassName || !wc->lpfnWndProc || !*wc->lpszClassName)
         return 0;
     for (auto& cls : g_classes)
@@ -91,6 +94,7 @@ ATOM RegisterClass(const WNDCLASS* wc)
 // As on Windows, a class that still has windows stays registered.
 BOOL UnregisterClass(LPCSTR name, HINSTANCE instance)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (!name)
         return FALSE;
     for (Window* window : Windows().All())
@@ -105,6 +109,7 @@ BOOL UnregisterClass(LPCSTR name, HINSTANCE instance)
 
 BOOL GetClassInfo(HINSTANCE instance, LPCSTR name, WNDCLASS* out)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     const WindowClass* cls = FindWindowClass(name, instance);
     if (!cls || !out)
         return FALSE;
@@ -114,6 +119,7 @@ BOOL GetClassInfo(HINSTANCE instance, LPCSTR name, WNDCLASS* out)
 
 int GetClassName(HWND hwnd, LPSTR buffer, int size)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(hwnd);
     if (!window || !buffer || size <= 0)
         return 0;

@@ -9,6 +9,7 @@
 #include "kernel/module.h"
 #include "kernel/scheduler.h"
 #include "kernel/session.h"
+#include "kernel/session_lock.h"
 #include "kernel/task.h"
 #include "user/dialog_units.h"
 #include "user/focus.h"
@@ -320,6 +321,7 @@ void SysCommand(HWND hwnd, WPARAM command, LPARAM)
 
 HWND ActiveWindow()
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     Window* window = FindWindowRecord(g_active);
     return Usable(window) ? g_active : nullptr;
 }
@@ -373,6 +375,7 @@ void ActivateAnotherIfLost()
 
 int VerticalBarWidth(const Window& window)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return (window.style & WS_VSCROLL) && !window.vertical.hidden && !window.minimized
                ? kScrollBarSize
                : 0;
@@ -380,6 +383,7 @@ int VerticalBarWidth(const Window& window)
 
 int HorizontalBarHeight(const Window& window)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     return (window.style & WS_HSCROLL) && !window.horizontal.hidden && !window.minimized
                ? kScrollBarSize
                : 0;
@@ -387,6 +391,7 @@ int HorizontalBarHeight(const Window& window)
 
 RECT OuterRect(const Window& window)
 {
+    PLAT_REQUIRE_SESSION_LOCK();
     if (window.IsChild()) {
         // A child's rectangle holds its scroll bars; on the screen it lies in its parent's client
         // area.

@@ -1,5 +1,6 @@
 // The order of top-level windows, which the `windows` command prints topmost first: a window
 // brought to the top takes the windows it owns along, above itself.
+#include "kernel/scheduler.h"
 #include "user/window.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,8 @@ protected:
     }
 
 private:
+    // The window table is the session's: reached with the session lock held, as a display does.
+    plat::SessionLock m_lock{plat::TheScheduler().Mutex()};
     std::map<std::string, HWND> m_handles;
 };
 

@@ -1,5 +1,6 @@
 // Push buttons. A press is the mouse going down and up on the button; the release sends
 // BN_CLICKED to the parent.
+#include "user/controls/control_state.h"
 #include "user/messages_internal.h"
 #include "user/system_classes.h"
 #include "user/window.h"
@@ -8,15 +9,9 @@ namespace plat {
 
 namespace {
 struct ButtonData : ControlData {
+    static constexpr const char* kClassName = "BUTTON";
     bool pressed = false;
 };
-
-ButtonData& DataOf(Window& window)
-{
-    if (!window.control)
-        window.control = std::make_unique<ButtonData>();
-    return static_cast<ButtonData&>(*window.control);
-}
 }  // namespace
 
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -24,6 +19,9 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return 0;
+    ButtonData* data = ControlStateOf<ButtonData>(*window);
+    if (!data)
+        return DefWindowProc(hwnd, message, wParam, lParam);
     switch (message) {
         case WM_GETDLGCODE:
             switch (window->style & 0x0F) {
@@ -37,20 +35,20 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_LBUTTONDOWN:
             if (!window->enabled)
                 return 0;
-            DataOf(*window).pressed = true;
+            data->pressed = true;
             SetFocus(hwnd);
             return 0;
         case WM_LBUTTONUP:
-            if (!DataOf(*window).pressed)
+            if (!data->pressed)
                 return 0;
-            DataOf(*window).pressed = false;
+            data->pressed = false;
             NotifyParent(hwnd, BN_CLICKED);
             return 0;
         case BM_SETSTYLE:
             window->style = (window->style & ~0xFFFFu) | (wParam & 0xFFFF);
             return 0;
         case BM_GETSTATE:
-            return DataOf(*window).pressed ? 4 : 0;
+            return data->pressed ? 4 : 0;
         default:
             return DefWindowProc(hwnd, message, wParam, lParam);
     }

@@ -5,6 +5,7 @@
 // Only the simple style (CBS_SIMPLE, the list always shown below the edit field) is drawn as
 // such; the drop-down styles behave the same here.
 #include "kernel/session.h"
+#include "user/controls/control_state.h"
 #include "user/controls/edit_data.h"
 #include "user/controls/listbox_data.h"
 #include "user/focus.h"
@@ -21,17 +22,11 @@ constexpr int kEditId = 1001;
 constexpr int kEditHeight = 20;
 
 struct ComboData : ControlData {
+    static constexpr const char* kClassName = "COMBOBOX";
     HWND edit = nullptr;
     HWND list = nullptr;
     bool settingText = false;  // the combo box itself changes the edit text: no CBN_EDITCHANGE
 };
-
-ComboData& DataOf(Window& window)
-{
-    if (!window.control)
-        window.control = std::make_unique<ComboData>();
-    return static_cast<ComboData&>(*window.control);
-}
 
 void SetEditText(ComboData& data, const std::string& text, bool selectAll)
 {
@@ -65,7 +60,10 @@ void ShowSelection(HWND hwnd, ComboData& data, int index)
 
 LRESULT Create(HWND hwnd, Window& window)
 {
-    ComboData& data = DataOf(window);
+    ComboData* state = ControlStateOf<ComboData>(window);
+    if (!state)
+        return -1;
+    ComboData& data = *state;
     int width = window.rect.right - window.rect.left, height = window.rect.bottom - window.rect.top;
     DWORD editStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_LEFT;
     if (window.style & CBS_AUTOHSCROLL)
@@ -94,7 +92,10 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     if (message == WM_CREATE)
         return Create(hwnd, *window);
-    ComboData& data = DataOf(*window);
+    ComboData* state = ControlStateOf<ComboData>(*window);
+    if (!state)
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    ComboData& data = *state;
     switch (message) {
         case WM_COMMAND: {
             WORD code = HIWORD(lParam);

@@ -5,7 +5,9 @@
 // its lines; the control applies its rules — the limit, ES_UPPERCASE, ES_LOWERCASE, CR LF line
 // ends in a multiline one — and notifies its parent.
 #include "kernel/session.h"
+#include "kernel/session_lock.h"
 #include "user/controls/control_scroll.h"
+#include "user/controls/control_state.h"
 #include "user/controls/edit_data.h"
 #include "user/focus.h"
 #include "user/messages_internal.h"
@@ -17,13 +19,6 @@
 #include <cstring>
 
 namespace plat {
-
-EditData& EditDataOf(Window& window)
-{
-    if (!window.control)
-        window.control = std::make_unique<EditData>();
-    return static_cast<EditData&>(*window.control);
-}
 
 namespace {
 std::string AnsiLower(std::string text)
@@ -59,7 +54,10 @@ int SelectionOffset(std::size_t offset)
 // Replaces bytes [start, end) of the text with what was typed, cut to the limit.
 void ApplyTyping(HWND hwnd, Window& window, std::size_t start, std::size_t end, std::string typed)
 {
-    EditData& data = EditDataOf(window);
+    EditData* state = ControlStateOf<EditData>(window);
+    if (!state)
+        return;
+    EditData& data = *state;
     std::size_t kept = window.text.size() - (end - start);
     std::size_t room = static_cast<std::size_t>(std::max(0, data.limit));
     bool cut = kept + typed.size() > room;
@@ -104,7 +102,10 @@ struct EditView {
 // many average characters as fit), worked out once per change of the text or of the width.
 void Measure(Window& window, int textWidth)
 {
-    EditData& data = EditDataOf(window);
+    EditData* state = ControlStateOf<EditData>(window);
+    if (!state)
+        return;
+    EditData& data = *state;
     const bool wraps = Wraps(window);
     if (data.measured && data.measuredRevision == window.textRevision &&
         (!wraps || data.wrapWidth == textWidth))
@@ -135,7 +136,10 @@ EditView SyncView(Window& window)
     // The text stands 2 pixels in from each side.
     const int textWidth = std::max(0, view.width - 4);
     Measure(window, textWidth);
-    const EditData& data = EditDataOf(window);
+    const EditData* state = ControlStateOf<EditData>(window);
+    if (!state)
+        return {};
+    const EditData& data = *state;
     EditView shown{std::max(1, view.height / kRowHeight), std::max(1, textWidth / kColumnWidth)};
     SetViewRange(window.vertical, data.wrappedRows, shown.rows);
     SetViewRange(window.horizontal, Wraps(window) ? 0 : data.widest, shown.columns);
@@ -168,7 +172,13 @@ LRESULT EditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 const TextLines& EditLinesOf(Window& window)
 {
-    EditData& data = EditDataOf(window);
+    PLAT_REQUIRE_SESSION_LOCK();
+    EditData* state = ControlStateOf<EditData>(window);
+    if (!state) {
+        static const TextLines kNone;
+        return kNone;
+    }
+    EditData& data = *state;
     if (!data.linesIndexed || data.linesRevision != window.textRevision) {
         data.lines.Index(window.text);
         data.linesRevision = window.textRevision;
@@ -201,7 +211,10 @@ LRESULT EditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return 0;
-    EditData& data = EditDataOf(*window);
+    EditData* state = ControlStateOf<EditData>(*window);
+    if (!state)
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    EditData& data = *state;
     switch (message) {
         case WM_GETDLGCODE:
             return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS |

@@ -2,12 +2,14 @@
 #pragma once
 
 #include "platform_export.h"
+#include "user/controls/control_state.h"
 #include "user/controls/edit_lines.h"
 #include "user/window.h"
 
 namespace plat {
 
 struct EditData : ControlData {
+    static constexpr const char* kClassName = "EDIT";
     int limit = 30000;  // characters a person may type
     int selStart = 0;
     int selEnd = 0;
@@ -25,9 +27,7 @@ struct EditData : ControlData {
     bool measured = false;
 };
 
-PLATFORM_HOST_API EditData& EditDataOf(Window& window);
-
-// The lines of an edit control's text as it is now.
+// The lines of an edit control's text as it is now; none for a window of another class.
 PLATFORM_HOST_API const TextLines& EditLinesOf(Window& window);
 
 }  // namespace plat

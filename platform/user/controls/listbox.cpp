@@ -1,7 +1,9 @@
 // List boxes. A sorted list box keeps its entries in order itself (LBS_SORT), comparing them
 // without regard to case; the combo box leaves its sorting here.
 #include "kernel/session.h"
+#include "kernel/session_lock.h"
 #include "user/controls/control_scroll.h"
+#include "user/controls/control_state.h"
 #include "user/controls/listbox_data.h"
 #include "user/focus.h"
 #include "user/messages_internal.h"
@@ -12,13 +14,6 @@
 #include <cstring>
 
 namespace plat {
-
-ListBoxData& ListBoxDataOf(Window& window)
-{
-    if (!window.control)
-        window.control = std::make_unique<ListBoxData>();
-    return static_cast<ListBoxData&>(*window.control);
-}
 
 int AnsiCompareNoCase(const std::string& a, const std::string& b)
 {
@@ -72,7 +67,10 @@ int ShownEntries(const Window& window)
 // it (without a thumb).
 void SyncView(Window& window)
 {
-    const int count = static_cast<int>(ListBoxDataOf(window).entries.size());
+    const ListBoxData* data = ControlStateOf<ListBoxData>(window);
+    if (!data)
+        return;
+    const int count = static_cast<int>(data->entries.size());
     const int shown = ShownEntries(window);
     SetViewRange(window.vertical, count, shown);
     const bool hidden = count <= shown && !(window.style & LBS_DISABLENOSCROLL);
@@ -113,7 +111,10 @@ LRESULT ListBoxMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     Window* window = FindWindowRecord(hwnd);
     if (!window)
         return 0;
-    ListBoxData& data = ListBoxDataOf(*window);
+    ListBoxData* state = ControlStateOf<ListBoxData>(*window);
+    if (!state)
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    ListBoxData& data = *state;
     const char* text = reinterpret_cast<const char*>(lParam);
     int count = static_cast<int>(data.entries.size());
     int index = static_cast<int>(static_cast<int16_t>(wParam));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform_export.h"
+#include "user/controls/control_state.h"
 #include "user/window.h"
 
 #include <string>
@@ -10,6 +11,7 @@
 namespace plat {
 
 struct ListBoxData : ControlData {
+    static constexpr const char* kClassName = "LISTBOX";
     std::vector<std::string> entries;
     // LB_SETITEMDATA's value per entry, kept in step with the entries. An owner-drawn list box
     // (LBS_OWNERDRAWFIXED) holds icons there: the platform cannot ask the owner to draw, so the
@@ -20,7 +22,5 @@ struct ListBoxData : ControlData {
     std::vector<std::string> sortKeys;
     int selection = -1;
 };
-
-PLATFORM_HOST_API ListBoxData& ListBoxDataOf(Window& window);
 
 }  // namespace plat
