@@ -7,12 +7,12 @@
 int CompareDirectory(TComparisonRun& run, const char* listingPath, const char* pattern,
                      const char* statusText, const char* ruleLine, const char* titleLine)
 {
-    run.StatusLine.SetText(statusText);
-    if (int status = LoadLineTable(run.Table, listingPath); status != kRunOk)
+    run.statusLine.SetText(statusText);
+    if (int status = LoadLineTable(run.table, listingPath); status != kRunOk)
         return run.Fail(status, listingPath);
-    dos::FILE* report = dos::fopen(run.WritingPath, "a+");
+    dos::FILE* report = dos::fopen(run.writingPath, "a+");
     if (!report)
-        return run.Fail(kCannotWrite, run.ReportPath);
+        return run.Fail(kCannotWrite, run.reportPath);
     dos::fputs(kSectionSeparator, report);
     dos::fputs(ruleLine, report);
     dos::fputs(titleLine, report);
@@ -24,12 +24,12 @@ int CompareDirectory(TComparisonRun& run, const char* listingPath, const char* p
     for (unsigned found = dos::_dos_findfirst(pattern, dos::_A_SUBDIR, &entry); found == 0;
          found = dos::_dos_findnext(&entry)) {
         BuildListingLine(entry, line);
-        if (run.Table.Holds(line))
+        if (run.table.Holds(line))
             continue;
         reported = true;
         dos::fputs(line, report);
     }
     if (!reported)
         dos::fputs(kNoDifferences, report);
-    return CloseWritten(report) == kRunOk ? kRunOk : run.Fail(kCannotWrite, run.ReportPath);
+    return CloseWritten(report) == kRunOk ? kRunOk : run.Fail(kCannotWrite, run.reportPath);
 }

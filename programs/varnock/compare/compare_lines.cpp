@@ -18,19 +18,19 @@ constexpr int kLineBufferSize = 126;
 // What one pass writes for a line that the table does not hold: the heading line read last
 // before it, unless that is the heading written last (letter case aside), then the line.
 struct TPassReport {
-    dos::FILE* Report;
-    char Written[kLineBufferSize] = "";  // the heading line this pass wrote last
-    bool Reported = false;
+    dos::FILE* report;
+    char written[kLineBufferSize] = "";  // the heading line this pass wrote last
+    bool reported = false;
 
     void Write(const char* heading, const char* line)
     {
-        Reported = true;
+        reported = true;
         // A heading that differs only in the case of its letters counts as written already.
-        if (!EqualIgnoringLetterCase(heading, Written)) {
-            dos::fputs(heading, Report);
-            std::strcpy(Written, heading);
+        if (!EqualIgnoringLetterCase(heading, written)) {
+            dos::fputs(heading, report);
+            std::strcpy(written, heading);
         }
-        dos::fputs(line, Report);
+        dos::fputs(line, report);
     }
 };
 
@@ -149,33 +149,33 @@ int LoadLineTable(TLineTable& table, const char* path)
 namespace {
 
 struct TComparePass {
-    const TLineTable& Table;
-    char HeadingPrefix;
-    char Heading[kLineBufferSize] = "";  // the last heading line read
-    TPassReport Pass;
-    TWaitingLines Waiting;
+    const TLineTable& table;
+    char headingPrefix;
+    char heading[kLineBufferSize] = "";  // the last heading line read
+    TPassReport pass;
+    TWaitingLines waiting;
 
     void Take(const char* line, std::size_t length)
     {
-        if (line[0] == HeadingPrefix)
-            std::memcpy(Heading, line, length + 1);
+        if (line[0] == headingPrefix)
+            std::memcpy(heading, line, length + 1);
         if (length == 1 && line[0] == '\n')
             return;  // empty lines are never reported
         const std::string_view text(line, length);
-        TLineTable::TAnswer answer = Table.Ask(text);
+        TLineTable::TAnswer answer = table.Ask(text);
         if (answer == TLineTable::TAnswer::Later) {
-            if (Waiting.Ready()) {
-                Waiting.Add(line, Heading);
-                if (Waiting.Full())
-                    Waiting.Report(Table, Pass);
+            if (waiting.Ready()) {
+                waiting.Add(line, heading);
+                if (waiting.Full())
+                    waiting.Report(table, pass);
                 return;
             }
-            answer = Table.Holds(text) ? TLineTable::TAnswer::Held : TLineTable::TAnswer::NotHeld;
+            answer = table.Holds(text) ? TLineTable::TAnswer::Held : TLineTable::TAnswer::NotHeld;
         }
         if (answer == TLineTable::TAnswer::Held)
             return;
-        Waiting.Report(Table, Pass);
-        Pass.Write(Heading, line);
+        waiting.Report(table, pass);
+        pass.Write(heading, line);
     }
 };
 
@@ -191,8 +191,8 @@ void CompareLines(const TLineTable& table, dos::FILE* file, dos::FILE* report, c
             return true;
         },
         &pass);
-    pass.Waiting.Report(table, pass.Pass);
-    if (!pass.Pass.Reported)
+    pass.waiting.Report(table, pass.pass);
+    if (!pass.pass.reported)
         dos::fputs(kNoDifferences, report);
 }
 

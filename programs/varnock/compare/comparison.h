@@ -13,16 +13,16 @@ constexpr int kNoMemory = 3;
 
 // What the sections of one run share.
 struct TComparisonRun {
-    owl::TEdit& StatusLine;  // names the section being written
-    TLineTable& Table;
-    const char* ReportPath;   // the report's name, in messages
-    const char* WritingPath;  // where the report is written until it is whole
+    owl::TEdit& statusLine;  // names the section being written
+    TLineTable& table;
+    const char* reportPath;   // the report's name, in messages
+    const char* writingPath;  // where the report is written until it is whole
     // The file that stopped the run, named in its message.
-    const char* FailedPath = nullptr;
+    const char* failedPath = nullptr;
 
     int Fail(int status, const char* path)
     {
-        FailedPath = path;
+        failedPath = path;
         return status;
     }
 };
@@ -43,6 +43,6 @@ void CompareLines(const TLineTable& table, dos::FILE* file, dos::FILE* report, c
 int CloseWritten(dos::FILE* stream);
 
 // One directory section: every entry that the search finds for the pattern and the stored
-// listing does not hold. kRunOk, or the failure, with run.FailedPath set.
+// listing does not hold. kRunOk, or the failure, with run.failedPath set.
 int CompareDirectory(TComparisonRun& run, const char* listingPath, const char* pattern,
                      const char* statusText, const char* ruleLine, const char* titleLine);

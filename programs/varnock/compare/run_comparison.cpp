@@ -19,14 +19,14 @@ constexpr int kConfigFileCount = 4;
 
 // One configuration file's section of the report.
 struct TConfigFile {
-    const char* CurrentName;  // appended to its directory
-    const char* CopyName;     // appended to the backup directory
-    char HeadingPrefix;
-    const char* ForwardStatus;
-    const char* ReverseStatus;
-    const char* Title;
-    const char* ReverseTitle;
-    const char* ReverseNote;
+    const char* currentName;  // appended to its directory
+    const char* copyName;     // appended to the backup directory
+    char headingPrefix;
+    const char* forwardStatus;
+    const char* reverseStatus;
+    const char* title;
+    const char* reverseTitle;
+    const char* reverseNote;
 };
 
 constexpr TConfigFile kConfigFiles[kConfigFileCount] = {
@@ -50,8 +50,8 @@ constexpr TConfigFile kConfigFiles[kConfigFileCount] = {
 
 // The files that must be there before anything is written, in the order they are checked.
 struct TPresenceCheck {
-    const char* Path;
-    const char* Text;
+    const char* path;
+    const char* text;
 };
 
 void SetStatus(owl::TEdit& line, const char* text)
@@ -71,7 +71,7 @@ void WriteSectionStart(dos::FILE* report, int section, const TConfigFile& file)
         dos::fputs(kSectionSeparator, report);
     }
     dos::fputs(kRuleLine, report);
-    dos::fputs(file.Title, report);
+    dos::fputs(file.title, report);
 }
 
 // One pass over `readPath` against the lines of `tablePath`, appended to the report after
@@ -80,22 +80,22 @@ template <class WriteBefore>
 int RunPass(TComparisonRun& run, const char* tablePath, const char* readPath, char headingPrefix,
             WriteBefore before)
 {
-    if (int status = LoadLineTable(run.Table, tablePath); status != kRunOk)
+    if (int status = LoadLineTable(run.table, tablePath); status != kRunOk)
         return run.Fail(status, tablePath);
-    dos::FILE* report = dos::fopen(run.WritingPath, "a+");
+    dos::FILE* report = dos::fopen(run.writingPath, "a+");
     if (!report)
-        return run.Fail(kCannotWrite, run.ReportPath);
+        return run.Fail(kCannotWrite, run.reportPath);
     dos::FILE* file = dos::fopen(readPath, "rt");
     if (!file) {
         dos::fclose(report);
         return run.Fail(kCannotRead, readPath);
     }
     before(report);
-    CompareLines(run.Table, file, report, headingPrefix);
+    CompareLines(run.table, file, report, headingPrefix);
     bool unreadable = dos::ferror(file) != 0;
     dos::fclose(file);
     if (CloseWritten(report) != kRunOk)
-        return run.Fail(kCannotWrite, run.ReportPath);
+        return run.Fail(kCannotWrite, run.reportPath);
     return unreadable ? run.Fail(kCannotRead, readPath) : kRunOk;
 }
 
@@ -104,28 +104,28 @@ int CompareConfigFile(TComparisonRun& run, int section, const char* currentPath,
 {
     const TConfigFile& file = kConfigFiles[section];
     if (section != 0)
-        SetStatus(run.StatusLine, file.ForwardStatus);
+        SetStatus(run.statusLine, file.forwardStatus);
     if (sameTime) {
         // Not written since the backup: no line is compared, whatever the lines hold.
-        dos::FILE* report = dos::fopen(run.WritingPath, "a+");
+        dos::FILE* report = dos::fopen(run.writingPath, "a+");
         if (!report)
-            return run.Fail(kCannotWrite, run.ReportPath);
+            return run.Fail(kCannotWrite, run.reportPath);
         WriteSectionStart(report, section, file);
         dos::fputs(kSameTimeNote, report);
-        return CloseWritten(report) == kRunOk ? kRunOk : run.Fail(kCannotWrite, run.ReportPath);
+        return CloseWritten(report) == kRunOk ? kRunOk : run.Fail(kCannotWrite, run.reportPath);
     }
-    int status = RunPass(run, copyPath, currentPath, file.HeadingPrefix, [&](dos::FILE* report) {
+    int status = RunPass(run, copyPath, currentPath, file.headingPrefix, [&](dos::FILE* report) {
         WriteSectionStart(report, section, file);
         dos::fputs(kAddedNote, report);
         dos::fputs(kPassDivider, report);
     });
     if (status != kRunOk)
         return status;
-    SetStatus(run.StatusLine, file.ReverseStatus);
-    return RunPass(run, currentPath, copyPath, file.HeadingPrefix, [&](dos::FILE* report) {
+    SetStatus(run.statusLine, file.reverseStatus);
+    return RunPass(run, currentPath, copyPath, file.headingPrefix, [&](dos::FILE* report) {
         dos::fputs(kPassDivider, report);
-        dos::fputs(file.ReverseTitle, report);
-        dos::fputs(file.ReverseNote, report);
+        dos::fputs(file.reverseTitle, report);
+        dos::fputs(file.reverseNote, report);
         dos::fputs(kPassDivider, report);
     });
 }
@@ -179,12 +179,12 @@ void RunComparison(const TComparisonDisplay& display, owl::RTMessage msg)
     char windowsPattern[kPathBufferSize], systemPattern[kPathBufferSize];
     std::strcpy(currentPaths[0], "c:\\autoexec.bat");
     std::strcpy(currentPaths[1], "c:\\config.sys");
-    bool fits = BuildPath(currentPaths[2], WindowsDirectory, kConfigFiles[2].CurrentName) &&
-                BuildPath(currentPaths[3], WindowsDirectory, kConfigFiles[3].CurrentName) &&
+    bool fits = BuildPath(currentPaths[2], WindowsDirectory, kConfigFiles[2].currentName) &&
+                BuildPath(currentPaths[3], WindowsDirectory, kConfigFiles[3].currentName) &&
                 BuildPath(windowsPattern, WindowsDirectory, "\\*.*") &&
                 BuildPath(systemPattern, WindowsDirectory, "\\system\\*.*");
     for (int i = 0; i < kConfigFileCount; ++i)
-        fits = BuildPath(copyPaths[i], BackupDirectory, kConfigFiles[i].CopyName) && fits;
+        fits = BuildPath(copyPaths[i], BackupDirectory, kConfigFiles[i].copyName) && fits;
     fits = BuildPath(windowsListing, BackupDirectory, kWindowsListing) && fits;
     fits = BuildPath(systemListing, BackupDirectory, kSystemListing) && fits;
     char reportPath[kPathBufferSize];
@@ -224,9 +224,9 @@ void RunComparison(const TComparisonDisplay& display, owl::RTMessage msg)
         {currentPaths[1], "Couldn't open CONFIG.SYS."},
     };
     for (const TPresenceCheck& check : checks) {
-        if (dos::access(check.Path, 0) != 0) {
+        if (dos::access(check.path, 0) != 0) {
             MessageBeep(MB_ICONASTERISK);
-            MessageBox(nullptr, check.Text, "File Error",
+            MessageBox(nullptr, check.text, "File Error",
                        MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
             return;
         }
@@ -252,11 +252,11 @@ void RunComparison(const TComparisonDisplay& display, owl::RTMessage msg)
     dos::fclose(report);
 
     TLineTable table;
-    TComparisonRun run{display.SecondStatusLine, table, reportPath, writingPath.c_str()};
+    TComparisonRun run{display.secondStatusLine, table, reportPath, writingPath.c_str()};
     auto abandon = [&](int status) {
         // Half a report must not pass for a whole one.
         replacement.Abandon();
-        ShowRunFailure(status, run.FailedPath);
+        ShowRunFailure(status, run.failedPath);
     };
     int sameTime[kConfigFileCount];
     for (int i = 0; i < kConfigFileCount; ++i) {
@@ -266,8 +266,8 @@ void RunComparison(const TComparisonDisplay& display, owl::RTMessage msg)
                 run.Fail(kCannotRead, sameTime[i] == -1 ? currentPaths[i] : copyPaths[i]));
     }
 
-    SetStatus(display.FirstStatusLine, "Please wait...");
-    SetStatus(display.SecondStatusLine, kConfigFiles[0].ForwardStatus);
+    SetStatus(display.firstStatusLine, "Please wait...");
+    SetStatus(display.secondStatusLine, kConfigFiles[0].forwardStatus);
     HCURSOR previousCursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
 
     int status = kRunOk;
@@ -291,7 +291,7 @@ void RunComparison(const TComparisonDisplay& display, owl::RTMessage msg)
     if (!replacement.Finish())
         return ShowRunFailure(kCannotWrite, reportPath);
 
-    display.Complete();
+    display.complete();
     MessageBeep(MB_ICONASTERISK);
     MessageBox(nullptr,
                "Compare complete for all files.\n \n You may now view/edit the COMPARE file in "

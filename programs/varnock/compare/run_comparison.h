@@ -9,9 +9,9 @@
 // What a run shows its progress in, and what ends the dialog that started it once the compare
 // file is whole.
 struct TComparisonDisplay {
-    owl::TEdit& FirstStatusLine;
-    owl::TEdit& SecondStatusLine;
-    std::function<void()> Complete;
+    owl::TEdit& firstStatusLine;
+    owl::TEdit& secondStatusLine;
+    std::function<void()> complete;
 };
 
 // The Compare files dialog's OK response: checks, writes the compare file section by section,
