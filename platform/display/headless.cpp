@@ -100,7 +100,8 @@ Result<Window*> ListOf(Window& control)
     return Missing("control " + std::to_string(control.id) + " has no list");
 }
 
-Result<int> EntryIndex(Window& control, const ScriptCommand& command)
+// The entries of a list box, or of a combo box's list.
+Result<const std::vector<std::string>*> EntriesOf(Window& control)
 {
     const auto list = ListOf(control);
     if (!list)
@@ -108,7 +109,15 @@ Result<int> EntryIndex(Window& control, const ScriptCommand& command)
     const ListBoxData* data = ControlStateOf<ListBoxData>(**list);
     if (!data)
         return Missing("control " + std::to_string(control.id) + " has no list");
-    auto& entries = data->entries;
+    return &data->entries;
+}
+
+Result<int> EntryIndex(Window& control, const ScriptCommand& command)
+{
+    const auto listed = EntriesOf(control);
+    if (!listed)
+        return std::unexpected(listed.error());
+    const auto& entries = **listed;
     if (command.entryNumber > 0) {
         if (command.entryNumber > static_cast<int>(entries.size()))
             return Missing("the list of control " + std::to_string(command.id) + " has only " +
@@ -231,13 +240,10 @@ Result<> Perform(const ScriptCommand& command, std::ostream& out, SessionLock& l
             const auto control = ControlOf(command.id, {"COMBOBOX", "LISTBOX"}, "list");
             if (!control)
                 return std::unexpected(control.error());
-            const auto list = ListOf(**control);
-            if (!list)
-                return std::unexpected(list.error());
-            const ListBoxData* data = ControlStateOf<ListBoxData>(**list);
-            if (!data)
-                return Missing("control " + std::to_string(command.id) + " has no list");
-            auto& entries = data->entries;
+            const auto listed = EntriesOf(**control);
+            if (!listed)
+                return std::unexpected(listed.error());
+            const auto& entries = **listed;
             out << "list " << command.id << " " << entries.size() << "\n";
             for (const auto& entry : entries)
                 out << "  " << QuoteAnsi(entry) << "\n";
