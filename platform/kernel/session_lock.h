@@ -13,7 +13,6 @@
 // for one or the other).
 #pragma once
 
-#include "platform_export.h"
 #include "session/session_lock.h"
 
 #include <condition_variable>
@@ -24,9 +23,9 @@ namespace plat {
 using SessionCondition = std::condition_variable_any;
 
 // Whether the calling thread holds the session lock.
-PLATFORM_HOST_API bool SessionLockHeld();
+bool SessionLockHeld();
 // Ends the process: `function` was called without the session lock.
-[[noreturn]] PLATFORM_HOST_API void SessionLockMissing(const char* function);
+[[noreturn]] void SessionLockMissing(const char* function);
 
 #define PLAT_REQUIRE_SESSION_LOCK() \
     (::plat::SessionLockHeld() ? (void)0 : ::plat::SessionLockMissing(__func__))
