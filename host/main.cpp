@@ -1,14 +1,6 @@
 // win: boots a session on a machine, starts the shell and a program, and shows it on a display.
-#include "display/headless.h"
-#include "display/text_encoding.h"
-#include "dos/fault_injection.h"
-#include "dos/host_path.h"
-#include "dos/machine.h"
-#include "dos/outside/outside_drives.h"
-#include "kernel/programs.h"
-#include "kernel/scheduler.h"
-#include "kernel/session.h"
 #include "options.h"
+#include "session/session.h"
 #include "web_display.h"
 
 #include <unistd.h>
@@ -43,28 +35,21 @@ fs::path DefaultMachineFolder()
 [[noreturn]] void Finish(int code)
 {
     // What the session wrote to an outside disk image reaches it before the session ends.
-    dos::outside::SynchronizeOutsideDrives();
+    session::SynchronizeOutsideDrives();
     std::cout.flush();
     std::cerr.flush();
-    plat::EndSession();
+    session::EndSession();
     std::_Exit(code);
 }
 
 // Starts the shell and the program the command line names, as WIN.COM does.
 bool StartPrograms(const session::Options& options)
 {
-    const dos::Machine* machine = dos::CurrentMachine();
-    // An emulator's Windows directory holds its own Program Manager, and the groups that ours
-    // would write there are none of the session's business.
-    if (!options.noShell && !dos::outside::IsOutsideDrive(machine->WindowsDirectory()[0])) {
-        std::string shell = machine->WindowsDirectory() + "\\PROGMAN.EXE";
-        if (dos::ResolveExisting(shell))
-            plat::StartProgram(shell, SW_SHOWNORMAL);
-    }
+    if (!options.noShell)
+        session::StartShell();
     if (options.program.empty())
         return true;
-    auto ansi = plat::Utf8ToAnsi(options.program);
-    UINT result = ansi ? plat::StartProgram(*ansi, SW_SHOWNORMAL) : 2;
+    unsigned result = session::StartProgram(options.program);
     if (result <= 32) {
         std::cerr << "win: cannot run " << options.program << " (error " << result << ")\n";
         return false;
@@ -101,38 +86,35 @@ int main(int argc, char** argv)
     std::error_code exists;
     if (!fs::exists(machine, exists)) {
         fs::create_directories(machine.parent_path(), exists);
-        auto made = dos::MakeMachine(ExecutableFolder() / ".." / "image", machine);
+        auto made = session::MakeMachine(ExecutableFolder() / ".." / "image", machine);
         if (!made) {
             std::cerr << "win: cannot make a machine in " << machine << ": "
                       << outcome::Describe(made.error()) << "\n";
             return 1;
         }
     }
-    plat::OutsideDrives outside;
-    outside.windowsDirectory = options.windows;
+    session::OutsideChoices outside{options.drives, options.windows};
     for (const auto& text : options.drives) {
-        auto choice = dos::outside::ParseDriveChoice(text);
-        if (!choice) {
+        if (auto choice = session::CheckDriveChoice(text); !choice) {
             std::cerr << "win: " << outcome::Describe(choice.error()) << "\n";
             return 2;
         }
-        outside.drives.push_back(*choice);
     }
-    if (auto booted = plat::BootSession(fs::absolute(machine), outside); !booted) {
+    if (auto booted = session::BootSession(fs::absolute(machine), outside); !booted) {
         std::cerr << "win: " << outcome::Describe(booted.error()) << "\n";
-        plat::EndSession();
+        session::EndSession();
         return 1;
     }
-    for (const auto& line : dos::outside::DescribeOutsideDrives())
+    for (const auto& line : session::DescribeOutsideDrives())
         std::cerr << "win: " << line << "\n";
     // A crash point (WIN_FAIL crash:N) ends the session as a dead machine would; only what is
     // outside the machine is put right: the transcript so far, the host's temporary folder.
-    dos::SetCrashHook([] {
+    session::SetCrashHook([] {
         std::cout.flush();
-        plat::EndSession();
+        session::EndSession();
     });
 
-    plat::SessionLock lock(plat::TheScheduler().Mutex());
+    plat::SessionLock lock(session::SessionMutex());
     if (display == session::DisplayKind::Web) {
         if (!StartPrograms(options))
             Finish(1);
@@ -156,9 +138,8 @@ int main(int argc, char** argv)
         }
         script = &file;
     }
-    plat::HeadlessDisplay headless(std::cout);
-    plat::AddListener(&headless);
+    session::ShowHeadless(std::cout);
     if (!StartPrograms(options))
         Finish(1);
-    Finish(headless.RunScript(*script, lock, std::cerr));
+    Finish(session::RunHeadlessScript(*script, lock, std::cerr));
 }

@@ -1,10 +1,10 @@
 #include "web_display.h"
 
-#include "kernel/scheduler.h"
-#include "kernel/session.h"
+#include "session/session.h"
+#include "session/web_display.h"
+#include "web_screen_channel.h"
 #include "web_server.h"
 #include "web_token.h"
-#include "web_watch.h"
 
 #include <unistd.h>
 
@@ -59,10 +59,9 @@ constexpr auto kStopLimit = std::chrono::milliseconds(900);
 int RunWebDisplay(plat::SessionLock& lock, const std::filesystem::path& machine,
                   const WebDisplayOptions& options)
 {
-    // Both outlive this function: the thread that waits for a stop signal is never joined.
-    static ScreenWatch watch;
-    static bool stopRequested = false;
-    plat::AddListener(&watch);
+    // It outlives this function: the thread that waits for a stop signal is never joined.
+    static ScreenChannel screens;
+    web::Watch(screens);
     const auto token = KeptWebToken(machine, options.newToken);
     if (!token) {
         std::cerr << "win: " << outcome::Describe(token.error()) << "\n";
@@ -70,7 +69,7 @@ int RunWebDisplay(plat::SessionLock& lock, const std::filesystem::path& machine,
     }
     if (!token->kept)
         std::cerr << "win: " << outcome::Describe(token->kept.error()) << "\n";
-    WebServer server(watch, token->value);
+    WebServer server(screens, token->value);
     if (!server.Start(options.port)) {
         std::cerr << "win: cannot listen on 127.0.0.1"
                   << (options.port ? ":" + std::to_string(options.port) : std::string()) << ": "
@@ -92,9 +91,8 @@ int RunWebDisplay(plat::SessionLock& lock, const std::filesystem::path& machine,
             [[maybe_unused]] auto written = ::write(STDERR_FILENO, kBusy, sizeof kBusy - 1);
             ::_exit(130);
         }).detach();
-        std::lock_guard guard(plat::TheScheduler().Mutex());
-        stopRequested = true;
-        watch.End();
+        std::lock_guard guard(SessionMutex());
+        web::Stop();
     }).detach();
 
     std::cout << "The desktop is served at " << server.Address() << "\n"
@@ -102,27 +100,7 @@ int RunWebDisplay(plat::SessionLock& lock, const std::filesystem::path& machine,
               << std::filesystem::absolute(machine).string() << "; Ctrl-C ends the session."
               << std::endl;
 
-    // The session lasts while any task runs; a session that started none (no shell, no
-    // program) shows its empty desktop until it is stopped.
-    plat::Scheduler& scheduler = plat::TheScheduler();
-    scheduler.WaitUntilIdle(lock);
-    bool hadTasks = !scheduler.Tasks().empty();
-    // This thread publishes the screen whenever every task waits again after a change.
-    std::uint64_t seen = 0;
-    while (!stopRequested && !watch.Ended()) {
-        watch.WaitForNews(lock, seen);
-        if (watch.Ended())
-            break;
-        scheduler.WaitUntilIdle(lock);
-        watch.PublishIdleScreen();
-        seen = watch.Version();
-        if (!scheduler.Tasks().empty())
-            hadTasks = true;
-        else if (hadTasks)
-            break;
-    }
-    watch.End();
-    watch.PublishIdleScreen();
+    bool stopRequested = web::Run(lock);
     std::cout << (stopRequested ? "The session was stopped."
                                 : "The session ended: every program has exited.")
               << std::endl;
@@ -130,7 +108,7 @@ int RunWebDisplay(plat::SessionLock& lock, const std::filesystem::path& machine,
     std::this_thread::sleep_for(kFarewell);
     server.Stop();
     lock.lock();
-    plat::RemoveListener(&watch);
+    web::StopWatching();
     return 0;
 }
 

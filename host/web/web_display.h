@@ -1,7 +1,7 @@
 // The web display: serves the desktop to a browser.
 #pragma once
 
-#include "kernel/session_lock.h"
+#include "session/session_lock.h"
 
 #include <filesystem>
 

@@ -4,6 +4,8 @@
 // from which the page may see it.
 #pragma once
 
+#include "session/web_display.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -14,21 +16,13 @@
 
 namespace session {
 
-struct PublishedScreen {
-    std::uint64_t version = 0;  // 0: nothing published yet
-    // The screen's JSON text; a screen of work is written out only when a page gets it.
-    std::function<std::string()> text;
-};
-
-class ScreenChannel {
+class ScreenChannel : public ScreenPublisher {
 public:
-    using Clock = std::chrono::steady_clock;
-
     // The screen of the idle session. It replaces the screens of work before it; `last` says
     // that the session is over, and waiting ends at once from then on.
-    void PublishIdle(PublishedScreen screen, bool last = false);
+    void PublishIdle(PublishedScreen screen, bool last = false) override;
     // A screen of work in progress, which the page may see from `visibleFrom` on.
-    void PublishBusy(PublishedScreen screen, Clock::time_point visibleFrom);
+    void PublishBusy(PublishedScreen screen, Clock::time_point visibleFrom) override;
 
     // Waits until the page may see a screen newer than `known()` (asked again at every look,
     // since it may grow meanwhile) or the session is over, and returns that screen; nothing

@@ -1,11 +1,7 @@
 #include "web_server.h"
 
-#include "kernel/scheduler.h"
+#include "session/web_display.h"
 #include "web_assets.h"
-#include "web_input.h"
-#include "web_long_text.h"
-#include "web_printed.h"
-#include "web_snapshot.h"
 #include "web_token.h"
 
 #include <charconv>
@@ -20,7 +16,6 @@
 namespace session {
 
 namespace {
-using nlohmann::json;
 
 constexpr const char* kLoopback = "127.0.0.1";
 // A long poll answers after this long even without news, well before browsers or proxies
@@ -63,11 +58,14 @@ std::uint64_t SinceOf(const HttpRequest& request)
     return LeadingNumber(request.Query("since"));
 }
 
-struct InputInProgress {
-    explicit InputInProgress(ScreenWatch& watch) : watch(watch) { watch.BeginInput(); }
-    ~InputInProgress() { watch.EndInput(); }
-    ScreenWatch& watch;
-};
+// An answer of the session's, never cached.
+HttpResponse FromSession(web::Answer answer)
+{
+    return HttpResponse{answer.status,
+                        std::move(answer.contentType),
+                        std::move(answer.body),
+                        {{"Cache-Control", "no-store"}}};
+}
 
 // The page's own requests all come from the one origin: the page that the token opened.
 std::vector<std::pair<std::string, std::string>> SecurityHeaders()
@@ -82,10 +80,6 @@ std::vector<std::pair<std::string, std::string>> SecurityHeaders()
 }  // namespace
 
 struct WebServer::Shared {
-    explicit Shared(ScreenWatch& watch) : watch(watch) {}
-
-    ScreenWatch& watch;
-
     // The version that each page (by the id it chose) got in the answer to its last input: its
     // long poll need not bring the same screen again.
     std::mutex deliveredMutex;
@@ -141,47 +135,31 @@ struct WebServer::Shared {
     // click without waiting for its long poll to come round.
     HttpResponse ApplyInputOf(const std::string& body, const std::string& page)
     {
-        json input = json::parse(body, nullptr, false);
-        plat::SessionLock lock(plat::TheScheduler().Mutex());
-        outcome::Result<bool> taken = false;
-        if (!watch.Ended()) {
-            InputInProgress inProgress(watch);
-            plat::TheScheduler().WaitUntilIdle(lock);
-            watch.NoteIdle();
-            taken = ApplyInput(input);
-            plat::TheScheduler().WaitUntilIdle(lock);
-        }
-        if (!taken)
-            return Refusal(400, taken.error().message);
-        std::uint64_t version = watch.Version();
-        if (!page.empty())
-            RememberDelivered(page, version);
-        // Other pages get the same screen at once.
-        watch.PublishIdleScreen();
-        std::string text = std::string("{\"taken\":") + (*taken ? "true" : "false") +
-                           ",\"state\":" + *watch.IdleScreenText() + "}";
-        lock.unlock();
-        HttpResponse response = Screen(version, std::move(text));
-        response.headers.emplace_back("X-Input-Taken", *taken ? "1" : "0");
+        web::InputOutcome input = web::ApplyInput(body, [&](std::uint64_t version) {
+            if (!page.empty())
+                RememberDelivered(page, version);
+        });
+        if (!input.taken)
+            return Refusal(400, input.taken.error().message);
+        bool taken = *input.taken;
+        std::string text = std::string("{\"taken\":") + (taken ? "true" : "false") +
+                           ",\"state\":" + input.screen + "}";
+        HttpResponse response = Screen(input.version, std::move(text));
+        response.headers.emplace_back("X-Input-Taken", taken ? "1" : "0");
         return response;
     }
 
     static HttpResponse IconOf(const std::string& window)
     {
-        const auto handle = static_cast<std::uintptr_t>(LeadingNumber(window));
-        std::lock_guard lock(plat::TheScheduler().Mutex());
-        const res::IconResource* icon = StaticIcon(reinterpret_cast<HWND>(handle));
+        auto icon = web::StaticIconData(static_cast<std::uintptr_t>(LeadingNumber(window)));
         if (!icon)
             return Refusal(404, "no such icon");
-        return HttpResponse{200,
-                            "image/x-icon",
-                            std::string(reinterpret_cast<const char*>(icon->data), icon->size),
-                            {}};
+        return HttpResponse{200, "image/x-icon", std::move(*icon), {}};
     }
 };
 
-WebServer::WebServer(ScreenWatch& watch, std::string token)
-    : m_watch(watch), m_token(std::move(token)), m_shared(std::make_shared<Shared>(watch))
+WebServer::WebServer(ScreenChannel& screens, std::string token)
+    : m_screens(screens), m_token(std::move(token)), m_shared(std::make_shared<Shared>())
 {
 }
 
@@ -222,7 +200,7 @@ bool WebServer::Start(int port)
     m_port = m_http->Port();
     std::thread(Shared::Work, m_shared).detach();
     // A newly published screen may be what a waiting long poll waits for.
-    m_watch.Screens().SetListener([http = m_http.get()] { http->Wake(); });
+    m_screens.SetListener([http = m_http.get()] { http->Wake(); });
     return true;
 }
 
@@ -230,7 +208,7 @@ void WebServer::Stop()
 {
     if (!m_http)
         return;
-    m_watch.Screens().SetListener(nullptr);
+    m_screens.SetListener(nullptr);
     m_http->Stop();
     m_http.reset();
     // The thread that works out inputs may be waiting for the session lock: it is told to stop
@@ -248,7 +226,7 @@ void WebServer::AnswerState(const HttpRequest& request, HttpServer::Answer& answ
     std::uint64_t since = SinceOf(request);
     std::string page = request.Query("client");
     std::shared_ptr<Shared> shared = m_shared;
-    ScreenChannel& screens = m_watch.Screens();
+    ScreenChannel& screens = m_screens;
     auto answerWith = [](const PublishedScreen& screen) {
         // Before the first screen, an answer the page leaves unread.
         return Screen(screen.version, screen.text ? screen.text() : std::string("{}"));
@@ -300,12 +278,12 @@ void WebServer::Handle(const HttpRequest& request, HttpServer::Answer& answer)
         auto deferred = answer.Defer();
         m_shared->Post([deferred, window = request.Query("window"), first = request.Query("first"),
                         count = request.Query("count")] {
-            deferred->Finish(EditLinesAnswer(window, first, count));
+            deferred->Finish(FromSession(web::EditLinesAnswer(window, first, count)));
         });
     } else if (under == "api/printed" && get) {
         auto deferred = answer.Defer();
         m_shared->Post([deferred, sequence = request.Query("sequence")] {
-            deferred->Finish(PrintedAnswer(sequence));
+            deferred->Finish(FromSession(web::PrintedAnswer(sequence)));
         });
     } else if (get) {
         // The page: "/?token=..." and everything under "/t/TOKEN/", which the page's <base>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "web_http.h"
-#include "web_watch.h"
+#include "web_screen_channel.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +16,7 @@ namespace session {
 
 class WebServer {
 public:
-    WebServer(ScreenWatch& watch, std::string token);
+    WebServer(ScreenChannel& screens, std::string token);
     ~WebServer();
 
     // Binds a free port on 127.0.0.1 and serves on threads of its own. False when no port
@@ -39,7 +39,7 @@ private:
     bool Admits(const HttpRequest& request) const;
     void AnswerState(const HttpRequest& request, HttpServer::Answer& answer);
 
-    ScreenWatch& m_watch;
+    ScreenChannel& m_screens;
     std::string m_token;
     int m_port = 0;
     std::shared_ptr<Shared> m_shared;

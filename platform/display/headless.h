@@ -3,7 +3,6 @@
 
 #include "kernel/session.h"
 #include "kernel/session_lock.h"
-#include "platform_export.h"
 
 #include <istream>
 #include <ostream>
@@ -11,7 +10,7 @@
 
 namespace plat {
 
-class PLATFORM_HOST_API HeadlessDisplay : public SessionListener {
+class HeadlessDisplay : public SessionListener {
 public:
     explicit HeadlessDisplay(std::ostream& transcript) : m_out(transcript) {}
 

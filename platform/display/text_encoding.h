@@ -2,17 +2,15 @@
 // and the quoted form that scripts and transcripts share.
 #pragma once
 
-#include "platform_export.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace plat {
 
-PLATFORM_HOST_API std::string AnsiToUtf8(std::string_view ansi);
+std::string AnsiToUtf8(std::string_view ansi);
 // Empty when the text holds a character that code page 1252 cannot carry, or is no UTF-8.
-PLATFORM_HOST_API std::optional<std::string> Utf8ToAnsi(std::string_view utf8);
+std::optional<std::string> Utf8ToAnsi(std::string_view utf8);
 
 // "TEXT" in UTF-8: \n for a line feed, \" for a quote, \xHH for other control bytes; a
 // backslash is doubled only where it is followed by n, x, a quote or a backslash, or ends the

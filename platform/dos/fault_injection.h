@@ -10,7 +10,6 @@
 #pragma once
 
 #include "outcome.h"
-#include "platform_export.h"
 
 #include <string>
 
@@ -53,7 +52,7 @@ void ArmCrash(int nth);
 // What must happen before the process ends that is no part of the machine (the session sets
 // it: the transcript so far reaches its reader, the host's temporary folder goes).
 using CrashHook = void (*)();
-PLATFORM_HOST_API void SetCrashHook(CrashHook hook);
+void SetCrashHook(CrashHook hook);
 // The code a shell reports for a process killed with signal 9.
 constexpr int kCrashExitCode = 137;
 

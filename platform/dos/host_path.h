@@ -1,8 +1,6 @@
 // DOS paths to host paths.
 #pragma once
 
-#include "platform_export.h"
-
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,8 +15,8 @@ std::optional<std::string> FullDosPath(const std::string& path, PathError* error
 
 // The host path of an existing file or folder named by a DOS path (case-insensitive match of
 // each component, short aliases of long host names accepted). Empty when it does not exist.
-PLATFORM_HOST_API std::optional<std::filesystem::path> ResolveExisting(const std::string& dosPath,
-                                                                       PathError* error = nullptr);
+std::optional<std::filesystem::path> ResolveExisting(const std::string& dosPath,
+                                                     PathError* error = nullptr);
 
 // The host path at which a new file of that DOS path would be created: its folder must exist;
 // the last component is the DOS name in upper case unless a host entry already matches it.

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "outcome.h"
-#include "platform_export.h"
 
 #include <array>
 #include <filesystem>
@@ -45,11 +44,10 @@ private:
 // The image's attributes.lst ("C:\IO.SYS 0x27" a line) and its ".keep" files, which keep
 // empty folders in git, are not copied. Where the host file system keeps no extended
 // attributes the files keep their default attributes.
-PLATFORM_HOST_API outcome::Result<> MakeMachine(const std::filesystem::path& image,
-                                                const std::filesystem::path& dir);
+outcome::Result<> MakeMachine(const std::filesystem::path& image, const std::filesystem::path& dir);
 
 // The machine that every DOS service works on; the session sets it once at boot.
 void SetCurrentMachine(const Machine* machine);
-PLATFORM_HOST_API const Machine* CurrentMachine();
+const Machine* CurrentMachine();
 
 }  // namespace dos

@@ -2,7 +2,6 @@
 // printed, which the displays show (the web page opens the browser's print dialog for one).
 #pragma once
 
-#include "platform_export.h"
 #include "windows.h"
 
 #include <cstdint>
@@ -19,7 +18,7 @@ struct PrintedDocument {
 };
 
 // The documents printed most recently, oldest first. With the session lock held.
-PLATFORM_HOST_API const std::deque<PrintedDocument>& PrintedDocuments();
+const std::deque<PrintedDocument>& PrintedDocuments();
 
 // Whether a device context is a printer's; TextOut and DrawText then add to its document.
 bool IsPrinterDC(HDC dc);

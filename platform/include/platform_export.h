@@ -8,7 +8,7 @@
 #define PLATFORM_API_BEGIN _Pragma("GCC visibility push(default)")
 #define PLATFORM_API_END _Pragma("GCC visibility pop")
 
-// What the host executable (win) drives a session with: starting it, its displays' view of the
-// screen and their input. Declared in the platform's own headers, for win only: no program
+// What the host executable (win) drives a session with: starting it, its displays, the web
+// display's view of the screen and its input. Declared in session/, for win only: no program
 // calls it.
 #define PLATFORM_HOST_API __attribute__((visibility("default")))

@@ -6,7 +6,6 @@
 #pragma once
 
 #include "module_resources.h"
-#include "platform_export.h"
 #include "windows.h"
 
 #include <filesystem>
@@ -32,7 +31,7 @@ struct Instance {
 
     ~Instance();
     const res::DialogTemplate* FindDialog(const char* name) const;
-    PLATFORM_HOST_API const res::IconResource* FindIcon(const char* name) const;
+    const res::IconResource* FindIcon(const char* name) const;
 };
 
 // Windows' error values for a module that cannot be loaded (WinExec, LoadLibrary).
@@ -53,7 +52,7 @@ void SetModuleCopyFolder(const std::filesystem::path& folder);
 
 // Instances by handle. The registry holds weak references: tasks and library users own them.
 void RegisterInstance(const std::shared_ptr<Instance>& instance);
-PLATFORM_HOST_API std::shared_ptr<Instance> FindInstance(HINSTANCE handle);
+std::shared_ptr<Instance> FindInstance(HINSTANCE handle);
 std::shared_ptr<Instance> FindLibrary(const std::string& dosPath);
 std::vector<std::shared_ptr<Instance>> AllInstances();
 void ForgetInstance(HINSTANCE handle);

@@ -1,7 +1,6 @@
 // Starting programs and loading libraries.
 #pragma once
 
-#include "platform_export.h"
 #include "windows.h"
 
 #include <string>
@@ -9,7 +8,7 @@
 namespace plat {
 
 // WinExec without its transcript line: what the shell does when a person runs a program.
-PLATFORM_HOST_API UINT StartProgram(const std::string& commandLine, UINT showCommand);
+UINT StartProgram(const std::string& commandLine, UINT showCommand);
 // Frees the libraries that FreeLibrary kept for windows of their classes once the last of
 // those windows is gone; called after a window is destroyed.
 void FreeLibrariesKeptForWindows();

@@ -9,7 +9,6 @@
 
 #include "kernel/session_lock.h"
 #include "kernel/task.h"
-#include "platform_export.h"
 
 #include <chrono>
 #include <deque>
@@ -41,7 +40,7 @@ public:
 
     // For the display's thread, with the lock held: waits until every task waits, then runs
     // the idle hook (drives that stage their writes hand them on there, while nothing runs).
-    PLATFORM_HOST_API void WaitUntilIdle(SessionLock& lock);
+    void WaitUntilIdle(SessionLock& lock);
     void SetIdleHook(void (*hook)()) { m_idleHook = hook; }
     bool Idle() const { return m_running == nullptr && m_ready.empty() && m_timedWaits == 0; }
 
@@ -61,6 +60,6 @@ private:
     std::list<std::unique_ptr<Task>> m_tasks;
 };
 
-PLATFORM_HOST_API Scheduler& TheScheduler();
+Scheduler& TheScheduler();
 
 }  // namespace plat

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "dos/outside/outside_drives.h"
-#include "platform_export.h"
 
 #include <filesystem>
 #include <optional>
@@ -14,15 +13,15 @@ namespace plat {
 
 // A display listens to the session: every transcript line, and every change of what is on
 // the screen. Both are called with the session lock held.
-class PLATFORM_HOST_API SessionListener {
+class SessionListener {
 public:
     virtual ~SessionListener() = default;
     virtual void OnEvent(std::string_view line) = 0;
     virtual void OnScreenChanged() {}
 };
 
-PLATFORM_HOST_API void AddListener(SessionListener* listener);
-PLATFORM_HOST_API void RemoveListener(SessionListener* listener);
+void AddListener(SessionListener* listener);
+void RemoveListener(SessionListener* listener);
 
 // Writes one transcript line (UTF-8, without line end) to every listener.
 void Record(std::string_view line);
@@ -47,9 +46,9 @@ struct OutsideDrives {
     std::vector<dos::outside::DriveChoice> drives;
     std::optional<std::string> windowsDirectory;
 };
-PLATFORM_HOST_API outcome::Result<> BootSession(const std::filesystem::path& machineDir,
-                                                const OutsideDrives& outside = {});
+outcome::Result<> BootSession(const std::filesystem::path& machineDir,
+                              const OutsideDrives& outside = {});
 // Removes what the session left in temporary folders.
-PLATFORM_HOST_API void EndSession();
+void EndSession();
 
 }  // namespace plat

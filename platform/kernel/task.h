@@ -3,7 +3,6 @@
 
 #include "dos/task_context.h"
 #include "kernel/session_lock.h"
-#include "platform_export.h"
 #include "windows.h"
 
 #include <deque>
@@ -56,7 +55,7 @@ struct Task {
 };
 
 // The task whose code runs on this thread, or null on the display's thread.
-PLATFORM_HOST_API Task* CurrentTask();
+Task* CurrentTask();
 void SetCurrentTask(Task* task);
 
 }  // namespace plat

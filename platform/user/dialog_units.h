@@ -2,7 +2,6 @@
 // screen, 6 by 13 pixels, so that layouts come out the same whatever font a display draws.
 #pragma once
 
-#include "platform_export.h"
 #include "windows.h"
 
 namespace plat {
@@ -31,6 +30,6 @@ struct FrameMetrics {
     int border;   // each side
     int caption;  // height of the title bar, below the top border
 };
-PLATFORM_HOST_API FrameMetrics FrameOf(DWORD style);
+FrameMetrics FrameOf(DWORD style);
 
 }  // namespace plat

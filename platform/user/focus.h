@@ -2,12 +2,11 @@
 // sends the messages that go with the change; the dialog manager and the controls read it.
 #pragma once
 
-#include "platform_export.h"
 #include "windows.h"
 
 namespace plat {
 
-PLATFORM_HOST_API HWND FocusWindow();
+HWND FocusWindow();
 // Records the focus window without any message: SetFocus's and DestroyWindow's part.
 void StoreFocusWindow(HWND hwnd);
 

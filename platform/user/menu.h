@@ -3,7 +3,6 @@
 // item's id.
 #pragma once
 
-#include "platform_export.h"
 #include "windows.h"
 
 #include <string>
@@ -27,12 +26,12 @@ struct Menu {
 };
 
 // The menu of a handle, or null.
-PLATFORM_HOST_API Menu* FindMenu(HMENU handle);
+Menu* FindMenu(HMENU handle);
 
 // The height of the bar under the caption of a window with a menu: the bar and the line
 // beneath it.
 constexpr int kMenuBarHeight = 19;
-PLATFORM_HOST_API int MenuBarHeight(const Window& window);
+int MenuBarHeight(const Window& window);
 
 // What a person reads on an item: its text without the mnemonic's "&" and the shortcut.
 std::string MenuItemLabel(std::string_view text);

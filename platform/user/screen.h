@@ -3,7 +3,6 @@
 #pragma once
 
 #include "outcome.h"
-#include "platform_export.h"
 
 #include <filesystem>
 #include <string>
@@ -13,8 +12,8 @@ namespace plat {
 constexpr int kDefaultScreenWidth = 640;
 constexpr int kDefaultScreenHeight = 480;
 
-PLATFORM_HOST_API int ScreenWidth();
-PLATFORM_HOST_API int ScreenHeight();
+int ScreenWidth();
+int ScreenHeight();
 // Chooses the screen's size; false (and the size unchanged) for one that no driver offers.
 bool SetScreenSize(int width, int height);
 // Takes the size from the machine's machine.ini, section [display], key screen (800x600, say);

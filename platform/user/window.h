@@ -1,7 +1,6 @@
 // The records that the platform keeps for windows.
 #pragma once
 
-#include "platform_export.h"
 #include "windows.h"
 
 #include <map>
@@ -100,7 +99,7 @@ struct Window {
 class WindowTable {
 public:
     Window& Create();
-    PLATFORM_HOST_API Window* Find(HWND handle);
+    Window* Find(HWND handle);
     void Remove(HWND handle);
 
     std::vector<HWND>& ZOrder() { return m_zOrder; }
@@ -118,7 +117,7 @@ private:
     uintptr_t m_next = 0x20;
 };
 
-PLATFORM_HOST_API WindowTable& Windows();
+WindowTable& Windows();
 
 // The window of a handle, or null when the handle names none.
 inline Window* FindWindowRecord(HWND handle)
@@ -134,6 +133,6 @@ RECT ClientRect(const Window& window);
 
 // The name under which transcripts show a window: its template's name for a dialog made from
 // one, its class name otherwise.
-PLATFORM_HOST_API std::string TranscriptName(const Window& window);
+std::string TranscriptName(const Window& window);
 
 }  // namespace plat

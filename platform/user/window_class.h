@@ -5,7 +5,6 @@
 // of the system are known to every task.
 #pragma once
 
-#include "platform_export.h"
 #include "windows.h"
 
 #include <string>
@@ -21,7 +20,7 @@ struct WindowClass {
 };
 
 // The class that a window made by `instance` gets for this name.
-PLATFORM_HOST_API const WindowClass* FindWindowClass(const char* name, HINSTANCE instance);
+const WindowClass* FindWindowClass(const char* name, HINSTANCE instance);
 // Forgets the classes that an instance registered.
 void UnregisterInstanceClasses(HINSTANCE instance);
 // Whether windows of the classes that an instance registered exist, those being destroyed

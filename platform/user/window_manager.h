@@ -3,7 +3,6 @@
 // that tell a program of them.
 #pragma once
 
-#include "platform_export.h"
 #include "windows.h"
 
 namespace plat {
@@ -18,7 +17,7 @@ constexpr int kIconSlotWidth = 76;
 constexpr int kIconSlotHeight = 64;
 
 // The active top-level window (the one whose caption is drawn active), or null.
-PLATFORM_HOST_API HWND ActiveWindow();
+HWND ActiveWindow();
 // Makes a top-level window the active one: the window that was active gets WM_NCACTIVATE and
 // WM_ACTIVATE with WA_INACTIVE, the new one WM_NCACTIVATE and WM_ACTIVATE with `how`. Each
 // window gets them on its own task: at once when that is the calling one, else through its
@@ -32,8 +31,8 @@ void ActivateAnotherIfLost();
 // a minimized window, its icon.
 RECT OuterRect(const Window& window);
 // The scroll bars that a window shows beside its client area (0 or kScrollBarSize each).
-PLATFORM_HOST_API int VerticalBarWidth(const Window& window);
-PLATFORM_HOST_API int HorizontalBarHeight(const Window& window);
+int VerticalBarWidth(const Window& window);
+int HorizontalBarHeight(const Window& window);
 
 // Puts a window's client area at `client` (a top-level window's in screen pixels, a child's in
 // its parent's client area); sends WM_MOVE when it moved and WM_SIZE (of `kind`) when its size

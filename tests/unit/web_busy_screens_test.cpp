@@ -1,6 +1,6 @@
 // The web display's screens of work in progress: when they are built and shown (the pace), and
 // how the page's long polls get them (the channel).
-#include "web_busy_pace.h"
+#include "display/web/web_busy_pace.h"
 #include "web_screen_channel.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The JSON text that the web display writes its screens with: commas and nesting, numbers of
 // every width, and texts escaped as JSON wants them, with bytes that are no UTF-8 replaced.
-#include "json_text.h"
+#include "display/web/json_text.h"
 
 #include <gtest/gtest.h>
 

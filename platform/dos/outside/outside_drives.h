@@ -10,7 +10,6 @@
 
 #include "dos/machine.h"
 #include "outcome.h"
-#include "platform_export.h"
 
 #include <filesystem>
 #include <optional>
@@ -31,7 +30,7 @@ struct DriveChoice {
 };
 
 // "C=DIR", "C=image:PATH", "C=image:PATH@N".
-PLATFORM_HOST_API outcome::Result<DriveChoice> ParseDriveChoice(std::string_view text);
+outcome::Result<DriveChoice> ParseDriveChoice(std::string_view text);
 
 // Maps the chosen drives into the machine for this session; `windows` replaces the Windows
 // directory when given. Images are unpacked into `workFolder`. Arms the write gate and the
@@ -41,16 +40,16 @@ outcome::Result<> AttachOutsideDrives(Machine& machine, const std::vector<DriveC
                                       const std::filesystem::path& workFolder);
 
 // A line for the user per mapped drive ("drive C: is the folder ... for this session").
-PLATFORM_HOST_API std::vector<std::string> DescribeOutsideDrives();
+std::vector<std::string> DescribeOutsideDrives();
 
 // Whether the drive is mapped outside the machine for this session.
-PLATFORM_HOST_API bool IsOutsideDrive(char letter);
+bool IsOutsideDrive(char letter);
 
 // While the Windows directory is an emulator's, the machine's own one ("V:\\WINDOWS"), where
 // the session's own accessories are; empty otherwise.
 std::optional<std::string> OwnWindowsDirectory();
 
 // At an idle moment and at the session's end: hands staged writes on to their images.
-PLATFORM_HOST_API void SynchronizeOutsideDrives();
+void SynchronizeOutsideDrives();
 
 }  // namespace dos::outside

@@ -12,7 +12,7 @@ namespace plat {
 
 // A window whose class is not `expected` was asked for that class's state: in the test build
 // this ends the process, naming both classes.
-PLATFORM_HOST_API void ControlClassMismatch(const Window& window, const char* expected);
+void ControlClassMismatch(const Window& window, const char* expected);
 
 // The state of a window of the system's class State::kClassName, made on first use. Asked of
 // a window of another class (a program's own, or another control's), the test build ends the

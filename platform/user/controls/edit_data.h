@@ -1,7 +1,6 @@
 // The state of an edit control, shared with the combo box that owns one.
 #pragma once
 
-#include "platform_export.h"
 #include "user/controls/control_state.h"
 #include "user/controls/edit_lines.h"
 #include "user/window.h"
@@ -28,6 +27,6 @@ struct EditData : ControlData {
 };
 
 // The lines of an edit control's text as it is now; none for a window of another class.
-PLATFORM_HOST_API const TextLines& EditLinesOf(Window& window);
+const TextLines& EditLinesOf(Window& window);
 
 }  // namespace plat

@@ -5,8 +5,6 @@
 // CR LF, as Windows' does). The text always has one line more than it has line ends.
 #pragma once
 
-#include "platform_export.h"
-
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -21,7 +19,7 @@ public:
 
     std::size_t Count() const { return m_starts.size(); }
     // Line `line` (below Count()) of the text that was indexed, without its line end.
-    PLATFORM_HOST_API std::string_view Line(std::string_view text, std::size_t line) const;
+    std::string_view Line(std::string_view text, std::size_t line) const;
     // The bytes of lines [first, first + count) of the text, without the last one's line end.
     // `count` is at least 1 and the lines lie below Count().
     std::pair<std::size_t, std::size_t> Span(std::string_view text, std::size_t first,

@@ -1,4 +1,4 @@
-#include "web_input.h"
+#include "display/web/web_input.h"
 
 #include "display/text_encoding.h"
 #include "user/controls/edit_data.h"

@@ -2,8 +2,6 @@
 // text of one it has not printed yet (api/printed) and opens the browser's print dialog for it.
 #pragma once
 
-#include "web_http.h"
-
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -12,8 +10,7 @@ namespace session {
 // With the session lock held: [{"sequence": N, "name": "..."}], oldest first.
 nlohmann::json PrintedJson();
 
-// The answer to api/printed?sequence=N (takes the session lock): the document's text, UTF-8,
-// lines ending in "\n" and pages in "\f"; 404 when it is no longer kept.
-HttpResponse PrintedAnswer(const std::string& sequence);
+// The answer to api/printed?sequence=N is web::PrintedAnswer (session/web_display.h): the
+// document's text, UTF-8, lines ending in "\n" and pages in "\f"; 404 when it is no longer kept.
 
 }  // namespace session

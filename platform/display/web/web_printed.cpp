@@ -1,8 +1,9 @@
-#include "web_printed.h"
+#include "display/web/web_printed.h"
 
 #include "display/text_encoding.h"
 #include "gdi/printer.h"
 #include "kernel/scheduler.h"
+#include "session/web_display.h"
 
 #include <mutex>
 
@@ -17,17 +18,13 @@ nlohmann::json PrintedJson()
     return printed;
 }
 
-HttpResponse PrintedAnswer(const std::string& sequence)
+web::Answer web::PrintedAnswer(const std::string& sequence)
 {
     std::lock_guard lock(plat::TheScheduler().Mutex());
     for (const plat::PrintedDocument& document : plat::PrintedDocuments())
         if (std::to_string(document.sequence) == sequence)
-            return HttpResponse{200,
-                                "text/plain; charset=utf-8",
-                                plat::AnsiToUtf8(document.text),
-                                {{"Cache-Control", "no-store"}}};
-    return HttpResponse{
-        404, "text/plain; charset=utf-8", "no such document\n", {{"Cache-Control", "no-store"}}};
+            return Answer{200, "text/plain; charset=utf-8", plat::AnsiToUtf8(document.text)};
+    return Answer{404, "text/plain; charset=utf-8", "no such document\n"};
 }
 
 }  // namespace session

@@ -1,7 +1,8 @@
-#include "web_long_text.h"
+#include "display/web/web_long_text.h"
 
 #include "display/text_encoding.h"
 #include "kernel/scheduler.h"
+#include "session/web_display.h"
 #include "user/controls/edit_data.h"
 #include "user/window.h"
 
@@ -18,10 +19,9 @@ std::optional<std::uint64_t> Number(const std::string& text)
     return std::stoull(text);
 }
 
-HttpResponse Refusal(int status, const std::string& why)
+web::Answer Refusal(int status, const std::string& why)
 {
-    return HttpResponse{
-        status, "text/plain; charset=utf-8", why + "\n", {{"Cache-Control", "no-store"}}};
+    return web::Answer{status, "text/plain; charset=utf-8", why + "\n"};
 }
 }  // namespace
 
@@ -36,8 +36,8 @@ nlohmann::json LinesSummary(plat::Window& window)
     return {{"count", plat::EditLinesOf(window).Count()}, {"revision", window.textRevision}};
 }
 
-HttpResponse EditLinesAnswer(const std::string& windowText, const std::string& firstText,
-                             const std::string& countText)
+web::Answer web::EditLinesAnswer(const std::string& windowText, const std::string& firstText,
+                                 const std::string& countText)
 {
     auto handle = Number(windowText), first = Number(firstText), count = Number(countText);
     if (!handle || !first || !count)
@@ -58,10 +58,8 @@ HttpResponse EditLinesAnswer(const std::string& windowText, const std::string& f
                           {"count", lines.Count()},
                           {"first", *first},
                           {"lines", std::move(shown)}};
-    return HttpResponse{200,
-                        "application/json; charset=utf-8",
-                        answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                        {{"Cache-Control", "no-store"}}};
+    return web::Answer{200, "application/json; charset=utf-8",
+                       answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
 }
 
 }  // namespace session

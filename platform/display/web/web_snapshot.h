@@ -2,8 +2,8 @@
 // controls, texts (UTF-8), states and painting, plus the cursor, the focus and recent beeps.
 #pragma once
 
+#include "display/web/web_watch.h"
 #include "module_resources.h"
-#include "web_watch.h"
 #include "windows.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "json_text.h"
+#include "display/web/json_text.h"
 
 namespace session {
 

@@ -1,7 +1,9 @@
-#include "web_snapshot.h"
+#include "display/web/web_snapshot.h"
 
 #include "display/text_encoding.h"
-#include "json_text.h"
+#include "display/web/json_text.h"
+#include "display/web/web_long_text.h"
+#include "display/web/web_printed.h"
 #include "kernel/module.h"
 #include "user/controls/edit_data.h"
 #include "user/controls/listbox_data.h"
@@ -15,8 +17,6 @@
 #include "user/window.h"
 #include "user/window_class.h"
 #include "user/window_manager.h"
-#include "web_long_text.h"
-#include "web_printed.h"
 
 namespace session {
 

@@ -1,13 +1,14 @@
 // What the web display learns from the session: a version number that moves with every change
 // of the screen, the beeps the programs made, and whether the session has ended; and the
-// screens it hands to the page's long polls. Everything here but the channel of screens is
-// guarded by the session lock; the condition wakes the display's thread when there is news.
+// screens it publishes for the page's long polls (to the server's channel, which has a lock of
+// its own). Everything here is guarded by the session lock; the condition wakes the display's
+// thread when there is news.
 #pragma once
 
+#include "display/web/web_busy_pace.h"
 #include "kernel/session.h"
 #include "kernel/session_lock.h"
-#include "web_busy_pace.h"
-#include "web_screen_channel.h"
+#include "session/web_display.h"
 
 #include <cstdint>
 #include <deque>
@@ -50,7 +51,8 @@ public:
     std::shared_ptr<const std::string> IdleScreenText();
     // The same, handed to the page's long polls.
     void PublishIdleScreen();
-    ScreenChannel& Screens() { return m_screens; }
+    // Where the screens go (the server's, which hands them to the page's long polls).
+    void PublishTo(ScreenPublisher* screens) { m_screens = screens; }
 
     // With the session lock held: waits until the version is past `seen` and no input is in
     // progress, or the session ended.
@@ -74,7 +76,7 @@ private:
     std::shared_ptr<const std::string> m_idleText;
     std::uint64_t m_idleTextVersion = 0;
     BusyScreenPace m_pace;
-    ScreenChannel m_screens;
+    ScreenPublisher* m_screens = nullptr;
 };
 
 }  // namespace session

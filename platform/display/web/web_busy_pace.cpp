@@ -1,4 +1,4 @@
-#include "web_busy_pace.h"
+#include "display/web/web_busy_pace.h"
 
 #include <algorithm>
 

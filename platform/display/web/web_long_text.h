@@ -6,8 +6,6 @@
 // over the new text of the lines the page held (web_input.h).
 #pragma once
 
-#include "web_http.h"
-
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -27,11 +25,10 @@ bool ShownInParts(const plat::Window& window);
 // {"count": lines, "revision": the text's revision}
 nlohmann::json LinesSummary(plat::Window& window);
 
-// The answer to api/lines?window=H&first=F&count=C (takes the session lock):
+// The answer to api/lines?window=H&first=F&count=C is web::EditLinesAnswer
+// (session/web_display.h):
 //   {"revision": R, "count": N, "first": F, "lines": ["...", ...]}
 // with lines [F, F + C) as far as the text has them, UTF-8 and without their line ends; 404
 // when the window is no multiline edit, 400 when the numbers are not numbers.
-HttpResponse EditLinesAnswer(const std::string& window, const std::string& first,
-                             const std::string& count);
 
 }  // namespace session

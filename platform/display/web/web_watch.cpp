@@ -1,7 +1,7 @@
-#include "web_watch.h"
+#include "display/web/web_watch.h"
 
+#include "display/web/web_snapshot.h"
 #include "kernel/task.h"
-#include "web_snapshot.h"
 
 #include <charconv>
 
@@ -66,7 +66,7 @@ void ScreenWatch::ShowWork()
         return;
     auto screen = std::make_shared<const std::string>(ScreenSnapshot(*this));
     auto visibleFrom = m_pace.Built(now, BusyScreenPace::Clock::now() - now);
-    m_screens.PublishBusy({m_version, [screen] { return *screen; }}, visibleFrom);
+    m_screens->PublishBusy({m_version, [screen] { return *screen; }}, visibleFrom);
     // The idle screen that follows must be news to a page that got this one, even when nothing
     // changes in between.
     ++m_version;
@@ -84,7 +84,7 @@ std::shared_ptr<const std::string> ScreenWatch::IdleScreenText()
 void ScreenWatch::PublishIdleScreen()
 {
     NoteIdle();
-    m_screens.PublishIdle({m_version, [text = IdleScreenText()] { return *text; }}, m_ended);
+    m_screens->PublishIdle({m_version, [text = IdleScreenText()] { return *text; }}, m_ended);
 }
 
 }  // namespace session
