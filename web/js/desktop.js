@@ -131,7 +131,10 @@ export class Desktop {
 
   // Draws every window afresh (the font came in: texts are placed again).
   redraw() {
-    for (const view of this.views.values()) view.shownKey = undefined;
+    for (const view of this.views.values()) {
+      view.shownKey = undefined;
+      view.shownChildren = undefined;
+    }
     if (this.state) this.show(this.state);
   }
 
@@ -197,12 +200,12 @@ export class Desktop {
   }
 
   // A window whose record stayed the same is not drawn again when the focus comes or goes: the
-  // control that had the focus and the one that has it now are drawn again by themselves, with
-  // their siblings, which may show it too (a combo box's list shows its edit field's focus).
+  // control that had the focus and the one that has it now are drawn again by themselves; in a
+  // combo box, with their siblings, as its list shows its edit field's focus.
   redrawFocus(handle) {
     const view = this.views.get(handle);
     if (!view?.data) return;
-    if (view.parent?.data) view.parent.updateChildren(view.parent.data.children ?? []);
+    if (view.parent?.data && view.parent.className === 'COMBOBOX') view.parent.updateChildren(view.parent.data.children ?? []);
     else view.update(view.data);
   }
 

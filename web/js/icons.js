@@ -63,12 +63,19 @@ const DRAWINGS = {
   },
 };
 
+// Each icon is drawn once; a message box gets a copy.
+const drawn = new Map();
+
 // An <svg> for the MB_ICON style bits of a message box.
 export function systemIcon(style) {
   const drawing = DRAWINGS[style & 0xf0] ?? DRAWINGS[MB_ICONASTERISK];
-  const svg = shape('svg', { width: 32, height: 32, viewBox: '0 0 32 32', class: `system-icon ${drawing.name}` });
-  svg.setAttribute('role', 'img');
-  svg.setAttribute('aria-label', drawing.name);
-  svg.append(...drawing.parts());
-  return svg;
+  let svg = drawn.get(drawing);
+  if (!svg) {
+    svg = shape('svg', { width: 32, height: 32, viewBox: '0 0 32 32', class: `system-icon ${drawing.name}` });
+    svg.setAttribute('role', 'img');
+    svg.setAttribute('aria-label', drawing.name);
+    svg.append(...drawing.parts());
+    drawn.set(drawing, svg);
+  }
+  return svg.cloneNode(true);
 }

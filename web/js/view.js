@@ -26,17 +26,26 @@ export class View {
 
   update(data) {
     // A window whose record and focus are as they were needs nothing done: most of the
-    // screen stays the same from one snapshot to the next.
-    const key = `${this.focused ? 1 : 0}${this.stateKey()}${JSON.stringify(data)}`;
-    if (key === this.shownKey) return;
-    this.shownKey = key;
+    // screen stays the same from one snapshot to the next. Its own record and its children's
+    // are told apart, so that a window that only becomes active or disabled (its owner, when
+    // a message box opens) does not walk its controls again; a change of focus among them is
+    // drawn by the desktop (redrawFocus).
     this.data = data;
-    this.place(data);
-    this.el.dataset.id = data.id;
-    this.showEnabled(data.enabled);
-    this.render(data);
-    updatePainting(this, data.painting);
-    this.updateChildren(data.children ?? []);
+    const children = data.children ?? [];
+    this.showState(data);
+    const key = `${this.focused ? 1 : 0}${this.stateKey()}${this.ownKey(data)}`;
+    if (key !== this.shownKey) {
+      this.shownKey = key;
+      this.place(data);
+      this.el.dataset.id = data.id;
+      this.showEnabled(data.enabled);
+      this.render(data);
+      updatePainting(this, data.painting);
+    }
+    const childrenKey = children.length ? JSON.stringify(children) : '';
+    if (childrenKey === this.shownChildren) return;
+    this.shownChildren = childrenKey;
+    this.updateChildren(children);
   }
 
   place(data) {
@@ -51,6 +60,14 @@ export class View {
   stateKey() {
     return '';
   }
+
+  // The part of its record that render() draws; the window's children are kept apart.
+  ownKey(data) {
+    return JSON.stringify({ ...data, children: undefined });
+  }
+
+  // What is shown of the window's state apart from render(), on every snapshot.
+  showState() {}
 
   render() {}
 

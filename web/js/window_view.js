@@ -103,17 +103,24 @@ export class TopLevelView extends View {
   // Chromium watches the class and style attributes of the field's ancestors (to learn whether
   // the field was hidden) and works out the page's styles at once whenever one of them changes;
   // a window's frame is such an ancestor, and a message box would otherwise wait for that.
-  showEnabled(enabled) {
-    this.el.toggleAttribute('data-disabled', !enabled);
+  // They are shown by themselves (showState): a window that only becomes active or disabled,
+  // as the owner of a message box does when it opens, is not drawn again.
+  showEnabled() {}
+
+  showState(data) {
+    const el = this.el;
+    const active = this.desktop.active === this.handle;
+    if (el.hasAttribute('data-active') !== active) el.toggleAttribute('data-active', active);
+    if (el.hasAttribute('data-disabled') === data.enabled) el.toggleAttribute('data-disabled', !data.enabled);
+    if (this.blocker.hidden !== data.enabled) this.blocker.hidden = data.enabled;
   }
 
   get topLevel() {
     return this;
   }
 
-  // Whether it is the active window. The focus its controls show is the desktop's to follow.
-  stateKey() {
-    return `${this.desktop.active === this.handle ? 1 : 0}:`;
+  ownKey(data) {
+    return JSON.stringify({ ...data, children: undefined, enabled: undefined });
   }
 
   get takesInput() {
@@ -153,7 +160,6 @@ export class TopLevelView extends View {
     const style = data.style;
     const el = this.el;
     el.dataset.name = data.name;
-    el.toggleAttribute('data-active', this.desktop.active === this.handle);
     el.classList.toggle('message-box', Boolean(data.dialog?.messageBox));
     el.classList.toggle('dialog', Boolean(data.dialog));
     el.classList.toggle('thick-frame', (style & WS_THICKFRAME) !== 0 && !data.minimized);
@@ -168,7 +174,6 @@ export class TopLevelView extends View {
     this.iconView.hidden = !data.minimized;
     if (data.minimized) {
       this.renderIcon(data);
-      this.blocker.hidden = data.enabled;
       return;
     }
     this.titlebar.hidden = caption === 0;
@@ -186,7 +191,6 @@ export class TopLevelView extends View {
     this.el.classList.toggle('maximized', Boolean(data.maximized));
     this.menuBar.update(data.menu, data.frame.menu ?? 0);
     this.renderScrollBars(data);
-    this.blocker.hidden = data.enabled;
   }
 
   renderIcon(data) {
