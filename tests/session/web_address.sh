@@ -28,7 +28,8 @@ address_of() {
   "$win" --machine "$machine" --no-shell "$@" > "$out" 2>&1 &
   local pid=$!
   pids+=("$pid")
-  for _ in $(seq 100); do grep -q "served at" "$out" && break; kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
+  # Up to 30 s: a session starts slowly on a machine busy with other tests.
+  for _ in $(seq 300); do grep -q "served at" "$out" && break; kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
   kill -INT "$pid" 2> /dev/null
   wait "$pid"
   sed -n 's/^The desktop is served at \([^ ]*\)$/\1/p' "$out"
