@@ -23,6 +23,14 @@ bool TakesInput(HWND hwnd)
     Window* top = FindWindowRecord(TopLevelOf(hwnd));
     return top && top->visible && top->enabled;
 }
+
+// Where a key typed in a top-level window goes: its focus window, or the window itself when the
+// focus is elsewhere.
+HWND KeyboardTarget(HWND topLevel)
+{
+    HWND focus = FocusWindow();
+    return focus && TopLevelOf(focus) == topLevel ? focus : topLevel;
+}
 }  // namespace
 
 bool Click(HWND button)
@@ -83,9 +91,7 @@ bool PressKey(HWND topLevel, Key key)
     PLAT_REQUIRE_SESSION_LOCK();
     if (!TakesInput(topLevel))
         return false;
-    HWND target = FocusWindow();
-    if (!target || TopLevelOf(target) != topLevel)
-        target = topLevel;
+    HWND target = KeyboardTarget(topLevel);
     switch (key) {
         case Key::Enter:
             return PostKey(target, VK_RETURN, false);
@@ -250,9 +256,7 @@ bool Character(HWND topLevel, char character, bool alt)
     PLAT_REQUIRE_SESSION_LOCK();
     if (!TakesInput(topLevel))
         return false;
-    HWND target = FocusWindow();
-    if (!target || TopLevelOf(target) != topLevel)
-        target = topLevel;
+    HWND target = KeyboardTarget(topLevel);
     return PostMessage(target, alt ? WM_SYSCHAR : WM_CHAR, static_cast<unsigned char>(character),
                        alt ? 0x20000000 : 0);
 }

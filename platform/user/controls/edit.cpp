@@ -100,12 +100,8 @@ struct EditView {
 
 // The longest line and, when the control wraps, the rows its lines take (each wraps after as
 // many average characters as fit), worked out once per change of the text or of the width.
-void Measure(Window& window, int textWidth)
+void Measure(Window& window, EditData& data, int textWidth)
 {
-    EditData* state = ControlStateOf<EditData>(window);
-    if (!state)
-        return;
-    EditData& data = *state;
     const bool wraps = Wraps(window);
     if (data.measured && data.measuredRevision == window.textRevision &&
         (!wraps || data.wrapWidth == textWidth))
@@ -135,11 +131,11 @@ EditView SyncView(Window& window)
         ControlViewSize(window, window.style & WS_VSCROLL, window.style & WS_HSCROLL);
     // The text stands 2 pixels in from each side.
     const int textWidth = std::max(0, view.width - 4);
-    Measure(window, textWidth);
-    const EditData* state = ControlStateOf<EditData>(window);
+    EditData* state = ControlStateOf<EditData>(window);
     if (!state)
         return {};
     const EditData& data = *state;
+    Measure(window, *state, textWidth);
     EditView shown{std::max(1, view.height / kRowHeight), std::max(1, textWidth / kColumnWidth)};
     SetViewRange(window.vertical, data.wrappedRows, shown.rows);
     SetViewRange(window.horizontal, Wraps(window) ? 0 : data.widest, shown.columns);
