@@ -126,6 +126,12 @@ Result<int> Integer(const json& input, const char* name, int low, int high)
     return static_cast<int>(value);
 }
 
+// The same for a field that may be left out, which then counts as `absent`.
+Result<int> IntegerOr(const json& input, const char* name, int absent, int low, int high)
+{
+    return input.contains(name) ? Integer(input, name, low, high) : Result<int>(absent);
+}
+
 // An outline dragged on the screen: [left, top, width, height], frame included; none when the
 // input has none.
 Result<std::optional<RECT>> Outline(const json& input)
@@ -222,13 +228,11 @@ Result<bool> Perform(const std::string& action, plat::Window* window, const json
         if (!code)
             return std::unexpected(code.error());
         // A control's thumb may count beyond 16 bits (the lines of a long text).
-        const auto position = input.contains("position") ? Integer(input, "position", -32768,
-                                                                   std::numeric_limits<int>::max())
-                                                         : Result<int>(0);
+        const auto position =
+            IntegerOr(input, "position", 0, -32768, std::numeric_limits<int>::max());
         if (!position)
             return std::unexpected(position.error());
-        const auto count =
-            input.contains("count") ? Integer(input, "count", 1, 100) : Result<int>(1);
+        const auto count = IntegerOr(input, "count", 1, 1, 100);
         if (!count)
             return std::unexpected(count.error());
         return window &&
@@ -244,9 +248,7 @@ Result<bool> Perform(const std::string& action, plat::Window* window, const json
         const auto line = Integer(input, "line", 0, std::numeric_limits<int>::max());
         if (!line)
             return std::unexpected(line.error());
-        const auto column = input.contains("column")
-                                ? Integer(input, "column", 0, std::numeric_limits<int>::max())
-                                : Result<int>(0);
+        const auto column = IntegerOr(input, "column", 0, 0, std::numeric_limits<int>::max());
         if (!column)
             return std::unexpected(column.error());
         return window && plat::input::ShowsFrom(window->handle, *line, *column);
