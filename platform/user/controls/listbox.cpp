@@ -80,11 +80,11 @@ void SyncView(Window& window)
     }
 }
 
-// Scrolls the list as little as brings entry `index` into view.
-void ShowEntry(Window& window, int index)
+// Selects entry `index` (one the list has) and scrolls the list as little as brings it into
+// view.
+void SetSelection(Window& window, ListBoxData& data, int index)
 {
-    if (index < 0)
-        return;
+    data.selection = index;
     SyncView(window);
     const int shown = ShownEntries(window);
     ScrollBarState& bar = window.vertical;
@@ -92,6 +92,7 @@ void ShowEntry(Window& window, int index)
         ScrollViewTo(bar, index);
     else if (index >= bar.pos + shown)
         ScrollViewTo(bar, index - shown + 1);
+    ScreenChanged();
 }
 
 LRESULT ListBoxMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -176,9 +177,7 @@ LRESULT ListBoxMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                 ScreenChanged();
                 return kError;
             }
-            data.selection = index;
-            ShowEntry(*window, index);
-            ScreenChanged();
+            SetSelection(*window, data, index);
             return index;
         case LB_GETTEXTLEN:
             return index < 0 || index >= count
@@ -206,9 +205,7 @@ LRESULT ListBoxMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             int found = count == 0 ? -1 : FindPrefix(data, index, text ? text : "");
             if (found < 0)
                 return kError;
-            data.selection = found;
-            ShowEntry(*window, found);
-            ScreenChanged();
+            SetSelection(*window, data, found);
             return found;
         }
         case WM_PLAT_LISTCLICK:
@@ -219,9 +216,7 @@ LRESULT ListBoxMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                 if ((window = FindWindowRecord(hwnd)) == nullptr)
                     return 0;
             }
-            data.selection = index;
-            ShowEntry(*window, index);
-            ScreenChanged();
+            SetSelection(*window, data, index);
             Notify(hwnd, *window, LBN_SELCHANGE);
             if (lParam && (window = FindWindowRecord(hwnd)) != nullptr)
                 Notify(hwnd, *window, LBN_DBLCLK);
