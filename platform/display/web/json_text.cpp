@@ -38,6 +38,12 @@ std::size_t SequenceAt(std::string_view text)
             return 0;
     return length;
 }
+
+// A character that JSON takes inside a string as it is.
+bool IsPlain(unsigned char c)
+{
+    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+}
 }  // namespace
 
 void JsonText::AppendString(std::string_view utf8)
@@ -45,6 +51,15 @@ void JsonText::AppendString(std::string_view utf8)
     static constexpr char kHex[] = "0123456789abcdef";
     m_text += '"';
     for (std::size_t at = 0; at < utf8.size();) {
+        // Most of a screen's text is plain ASCII that goes as it is: a run of it at once.
+        std::size_t plain = at;
+        while (plain < utf8.size() && IsPlain(static_cast<unsigned char>(utf8[plain])))
+            ++plain;
+        if (plain > at) {
+            m_text.append(utf8.data() + at, plain - at);
+            at = plain;
+            continue;
+        }
         unsigned char c = static_cast<unsigned char>(utf8[at]);
         if (c >= 0x80) {
             std::size_t length = SequenceAt(utf8.substr(at));

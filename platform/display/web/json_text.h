@@ -13,6 +13,10 @@ namespace session {
 
 class JsonText {
 public:
+    JsonText() = default;
+    // Room for about this much text from the start, so that writing it grows the string once.
+    explicit JsonText(std::size_t expected) { m_text.reserve(expected); }
+
     void BeginObject() { Open('{'); }
     void EndObject() { Close('}'); }
     void BeginArray() { Open('['); }
