@@ -52,12 +52,15 @@ void Scheduler::HandOver()
         m_ready.pop_front();
         m_running->state = TaskState::Running;
     }
-    m_turn.notify_all();
+    if (m_running)
+        m_running->turn.notify_one();
+    else if (Idle())
+        m_idle.notify_all();
 }
 
 void Scheduler::WaitTurn(Task* task)
 {
-    m_turn.wait(task->lock, [&] { return m_running == task; });
+    task->turn.wait(task->lock, [&] { return m_running == task; });
 }
 
 void Scheduler::Start(std::unique_ptr<Task> owned, void (*body)(Task*))
@@ -106,7 +109,8 @@ bool Scheduler::WaitForMessageUntil(Task* task, std::chrono::steady_clock::time_
     HandOver();
     bool woken = true;
     while (m_running != task) {
-        if (m_turn.wait_until(task->lock, deadline) != std::cv_status::timeout || m_running == task)
+        if (task->turn.wait_until(task->lock, deadline) != std::cv_status::timeout ||
+            m_running == task)
             continue;
         if (task->state == TaskState::Waiting) {
             // Nobody woke it: it queues up for the turn like a task that was.
@@ -166,7 +170,7 @@ void Scheduler::Finish(Task* task)
 void Scheduler::WaitUntilIdle(SessionLock& lock)
 {
     PLAT_REQUIRE_SESSION_LOCK();
-    m_turn.wait(lock, [&] { return Idle(); });
+    m_idle.wait(lock, [&] { return Idle(); });
     if (m_idleHook)
         m_idleHook();
 }

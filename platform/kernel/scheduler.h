@@ -1,7 +1,9 @@
 // Windows 3.1's cooperative multitasking on host threads.
 //
 // Every task runs on a thread of its own, but only the task that holds the turn runs: the
-// others wait on the session lock's condition until the scheduler hands the turn to them.
+// others wait, each on a condition of its own, until the scheduler hands the turn to them
+// (waking only the thread concerned: a session has several tasks, and a turn handed over
+// wakes one of them, not all).
 // A task gives up the turn only when it waits for a message, as on Windows 3.1, so programs
 // never race. The display's thread takes the lock when every task waits (the session is idle)
 // and turns a person's input into posted messages.
@@ -52,7 +54,7 @@ private:
     void WaitTurn(Task* task);
 
     SessionMutex m_mutex;
-    SessionCondition m_turn;
+    SessionCondition m_idle;  // the display's thread waits here for every task to wait
     Task* m_running = nullptr;
     std::deque<Task*> m_ready;
     int m_timedWaits = 0;

@@ -50,7 +50,8 @@ struct Task {
     // The task's processor time when PeekMessage last returned to the program, in nanoseconds.
     long long cpuAtLastPeek = 0;
     dos::TaskContext dosContext;
-    SessionLock lock;  // the session lock, held while this task runs
+    SessionLock lock;       // the session lock, held while this task runs
+    SessionCondition turn;  // where the task waits for the scheduler to hand it the turn
     std::thread thread;
 };
 
