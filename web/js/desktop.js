@@ -134,6 +134,7 @@ export class Desktop {
     for (const view of this.views.values()) {
       view.shownKey = undefined;
       view.shownChildren = undefined;
+      view.shownFingerprint = undefined;
     }
     if (this.state) this.show(this.state);
   }
@@ -180,7 +181,15 @@ export class Desktop {
         this.screen.insertBefore(view.el, this.menu.el);
       }
       present.add(data.handle);
-      view.update(data);
+      // A window whose text is the same as last time is as it was, controls and all: only its
+      // active and enabled states are looked at (the focus within it is redrawn below).
+      if (data.fingerprint !== undefined && data.fingerprint === view.shownFingerprint) {
+        view.data = data;
+        view.showState(data);
+      } else {
+        view.update(data);
+        view.shownFingerprint = data.fingerprint;
+      }
       setStyle(view.el, 'z-index', String(index + 1));
     });
     for (const [handle, view] of this.windows) {

@@ -120,7 +120,7 @@ export class TopLevelView extends View {
   }
 
   ownKey(data) {
-    return JSON.stringify({ ...data, children: undefined, enabled: undefined });
+    return JSON.stringify({ ...data, children: undefined, enabled: undefined, fingerprint: undefined });
   }
 
   get takesInput() {

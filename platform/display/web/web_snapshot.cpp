@@ -18,6 +18,10 @@
 #include "user/window_class.h"
 #include "user/window_manager.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
 namespace session {
 
 namespace {
@@ -214,9 +218,23 @@ void PutMenu(JsonText& out, HMENU handle)
     out.EndArray();
 }
 
+// A short name for a text: the same text always gets the same one (64-bit FNV-1a, in hex).
+std::string Fingerprint(std::string_view text)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 0x100000001b3ULL;
+    }
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+    return digits;
+}
+
 void PutTopLevel(JsonText& out, plat::Window& window)
 {
     out.BeginObject();
+    std::size_t start = out.Text().size();
     PutControl(out, window);
     plat::FrameMetrics frame = plat::FrameOf(window.style);
     out.Member("name", plat::AnsiToUtf8(plat::TranscriptName(window)));
@@ -265,6 +283,9 @@ void PutTopLevel(JsonText& out, plat::Window& window)
         out.Member("messageBox", window.dialog->isMessageBox);
         out.EndObject();
     }
+    // The page draws again only the windows whose text changed, and tells them apart by this
+    // rather than by comparing all they hold.
+    out.Member("fingerprint", Fingerprint(std::string_view(out.Text()).substr(start)));
     out.EndObject();
 }
 }  // namespace
@@ -305,7 +326,9 @@ const res::IconResource* StaticIcon(HWND hwnd)
 
 std::string ScreenSnapshot(const ScreenWatch& watch)
 {
-    JsonText out;
+    // A desktop's screen is a few kilobytes.
+    constexpr std::size_t kUsualSize = 16 * 1024;
+    JsonText out(kUsualSize);
     out.BeginObject();
     out.Member("version", watch.Version());
     out.Key("screen");
