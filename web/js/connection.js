@@ -3,6 +3,28 @@
 // screen with a version number; the newest one wins.
 
 const RETRY_AFTER_MS = 1000;
+
+// An answer's JSON, read as its bytes come in. Response.json() waits for the network's word
+// that the body has ended, which Chromium gives in a task of its own about a millisecond
+// after the last bytes; an answer that says its length is done when that many bytes are in.
+async function bodyJson(response) {
+  const length = Number(response.headers.get('Content-Length') ?? NaN);
+  if (!response.body || response.headers.has('Content-Encoding') || !Number.isSafeInteger(length) || length <= 0)
+    return response.json();
+  const reader = response.body.getReader();
+  const bytes = new Uint8Array(length);
+  let received = 0;
+  while (received < length) {
+    const { value, done } = await reader.read();
+    if (done) break;
+    if (received + value.length > length) throw new Error('an answer longer than it said');
+    bytes.set(value, received);
+    received += value.length;
+  }
+  reader.releaseLock();
+  if (received < length) throw new Error('an answer cut short');
+  return JSON.parse(new TextDecoder().decode(bytes));
+}
 // How often an ended page tries its address again, to come back when a session serves it.
 const COME_BACK_EVERY_MS = 2000;
 
@@ -31,7 +53,7 @@ export class Connection {
           return;
         }
         if (!response.ok) throw new Error(`state: ${response.status}`);
-        if (this.isNews(response)) this.accept(await response.json());
+        if (this.isNews(response)) this.accept(await bodyJson(response));
         else await response.body?.cancel();
       } catch (error) {
         if (this.ended) return;
@@ -69,7 +91,7 @@ export class Connection {
         });
         if (!response.ok) return false;
         const taken = response.headers.get('X-Input-Taken') === '1';
-        if (this.isNews(response)) this.accept((await response.json()).state);
+        if (this.isNews(response)) this.accept((await bodyJson(response)).state);
         else await response.body?.cancel();
         return taken;
       } catch {
