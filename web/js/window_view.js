@@ -29,28 +29,40 @@ const KEY_STEP = 8;
 // How far the mouse moves before a press on the caption becomes a drag.
 const DRAG_THRESHOLD = 2;
 
+// A frame's elements, made once; each window gets a copy (copying a tree costs the browser
+// less than making its elements one by one, and a message box is made while a person waits).
+let framePattern = null;
+
+function frameElements() {
+  if (!framePattern) {
+    framePattern = element('div', 'window');
+    framePattern.setAttribute('role', 'dialog');
+    const inner = element('div', 'frame-inner');
+    const titlebar = element('div', 'titlebar');
+    const menuBox = element('div', 'sysmenu-box');
+    menuBox.title = 'Control menu';
+    menuBox.append(element('span', 'bar'));
+    const title = element('div', 'title');
+    title.append(element('span', 'text'));
+    titlebar.append(menuBox, title, element('div', 'size-box minimize'), element('div', 'size-box maximize'));
+    inner.append(titlebar, element('div', 'client'));
+    const iconView = element('div', 'icon-view');
+    iconView.hidden = true;
+    framePattern.append(inner, element('div', 'blocker'), iconView);
+  }
+  const frame = framePattern.cloneNode(true);
+  const [inner, blocker, iconView] = frame.children;
+  const [titlebar, client] = inner.children;
+  const [menuBox, title, minBox, maxBox] = titlebar.children;
+  return { frame, inner, titlebar, menuBox, title, titleText: title.firstChild, minBox, maxBox, client, blocker, iconView };
+}
+
 export class TopLevelView extends View {
   create(data) {
-    const frame = element('div', 'window');
-    frame.setAttribute('role', 'dialog');
-    this.inner = element('div', 'frame-inner');
-    this.titlebar = element('div', 'titlebar');
-    this.menuBox = element('div', 'sysmenu-box');
-    this.menuBox.title = 'Control menu';
-    this.menuBox.append(element('span', 'bar'));
-    this.title = element('div', 'title');
-    this.titleText = element('span', 'text');
-    this.title.append(this.titleText);
-    this.minBox = element('div', 'size-box minimize');
-    this.maxBox = element('div', 'size-box maximize');
-    this.titlebar.append(this.menuBox, this.title, this.minBox, this.maxBox);
-    this.client = element('div', 'client');
+    const { frame, ...parts } = frameElements();
+    Object.assign(this, parts);
     this.menuBar = new MenuBar(this);
-    this.inner.append(this.titlebar, this.menuBar.el, this.client);
-    this.blocker = element('div', 'blocker');
-    this.iconView = element('div', 'icon-view');
-    this.iconView.hidden = true;
-    frame.append(this.inner, this.blocker, this.iconView);
+    this.inner.insertBefore(this.menuBar.el, this.client);
 
     this.menuBox.addEventListener('mousedown', (event) => {
       if (event.button !== 0 || !this.takesInput) return;
@@ -103,6 +115,9 @@ export class TopLevelView extends View {
   // Chromium watches the class and style attributes of the field's ancestors (to learn whether
   // the field was hidden) and works out the page's styles at once whenever one of them changes;
   // a window's frame is such an ancestor, and a message box would otherwise wait for that.
+  // The colours of the active state hang on the caption and the icon's title themselves, not
+  // on the frame's attribute: a change that selectors of a window's descendants depend on makes
+  // the browser go through the window's whole tree.
   // They are shown by themselves (showState): a window that only becomes active or disabled,
   // as the owner of a message box does when it opens, is not drawn again.
   showEnabled() {}
@@ -110,7 +125,12 @@ export class TopLevelView extends View {
   showState(data) {
     const el = this.el;
     const active = this.desktop.active === this.handle;
-    if (el.hasAttribute('data-active') !== active) el.toggleAttribute('data-active', active);
+    if (el.hasAttribute('data-active') !== active) {
+      // The window says it for whoever looks; the caption and the icon's title show it.
+      el.toggleAttribute('data-active', active);
+      this.titlebar.toggleAttribute('data-active', active);
+      this.iconView.toggleAttribute('data-active', active);
+    }
     if (el.hasAttribute('data-disabled') === data.enabled) el.toggleAttribute('data-disabled', !data.enabled);
     if (this.blocker.hidden !== data.enabled) this.blocker.hidden = data.enabled;
   }
