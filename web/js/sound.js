@@ -14,10 +14,12 @@ export class Sounds {
   constructor(onPlayed) {
     this.context = null;
     this.onPlayed = onPlayed;
+    // Waking a running context again is not free (it asks the audio thread), and it would
+    // come with every key and click.
     const wake = () => {
       const AudioContextClass = window.AudioContext ?? window.webkitAudioContext;
       if (!this.context && AudioContextClass) this.context = new AudioContextClass();
-      this.context?.resume?.();
+      if (this.context?.state === 'suspended') this.context.resume?.();
     };
     window.addEventListener('pointerdown', wake, { capture: true });
     window.addEventListener('keydown', wake, { capture: true });
