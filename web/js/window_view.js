@@ -126,10 +126,9 @@ export class TopLevelView extends View {
     const el = this.el;
     const active = this.desktop.active === this.handle;
     if (el.hasAttribute('data-active') !== active) {
-      // The window says it for whoever looks; the caption and the icon's title show it.
+      // The window says it for whoever looks; the caption (or the icon's title) shows it.
       el.toggleAttribute('data-active', active);
-      this.titlebar.toggleAttribute('data-active', active);
-      this.iconView.toggleAttribute('data-active', active);
+      this.showActive(data);
     }
     if (el.hasAttribute('data-disabled') === data.enabled) el.toggleAttribute('data-disabled', !data.enabled);
     if (this.blocker.hidden !== data.enabled) this.blocker.hidden = data.enabled;
@@ -137,6 +136,13 @@ export class TopLevelView extends View {
 
   get topLevel() {
     return this;
+  }
+
+  // The active colours on the part that shows (the other one is brought in step when it does).
+  showActive(data) {
+    const active = this.el.hasAttribute('data-active');
+    const part = data.minimized ? this.iconView : this.titlebar;
+    if (part.hasAttribute('data-active') !== active) part.toggleAttribute('data-active', active);
   }
 
   ownKey(data) {
@@ -192,6 +198,7 @@ export class TopLevelView extends View {
     if (el.getAttribute('aria-label') !== data.text) el.setAttribute('aria-label', data.text);
     this.inner.hidden = Boolean(data.minimized);
     this.iconView.hidden = !data.minimized;
+    this.showActive(data);
     if (data.minimized) {
       this.renderIcon(data);
       return;
