@@ -23,6 +23,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
     if (!window)
         return nullptr;
     window->needsPaint = false;
+    window->paintingBefore = std::move(window->painting);
     window->painting.clear();
     HDC dc = reinterpret_cast<HDC>(hwnd);
     if (paint) {
@@ -33,9 +34,18 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
     return dc;
 }
 
-void EndPaint(HWND, const PAINTSTRUCT*)
+void EndPaint(HWND hwnd, const PAINTSTRUCT*)
 {
     PLAT_REQUIRE_SESSION_LOCK();
+    // Most windows paint nothing of their own (a dialog's controls, a message box): their
+    // paint leaves the screen as it was, and the displays need not look again.
+    Window* window = FindWindowRecord(hwnd);
+    if (window && window->painting == window->paintingBefore) {
+        window->paintingBefore.clear();
+        return;
+    }
+    if (window)
+        window->paintingBefore.clear();
     ScreenChanged();
 }
 

@@ -42,6 +42,14 @@ struct PaintedText {
     UINT format = 0;
     bool drawText = false;
     std::string text;
+
+    bool operator==(const PaintedText& other) const
+    {
+        return x == other.x && y == other.y && rect.left == other.rect.left &&
+               rect.top == other.rect.top && rect.right == other.rect.right &&
+               rect.bottom == other.rect.bottom && format == other.format &&
+               drawText == other.drawText && text == other.text;
+    }
 };
 
 // A scroll bar of a window with WS_VSCROLL or WS_HSCROLL: its range and the thumb's place.
@@ -73,6 +81,9 @@ struct Window {
     std::unique_ptr<ControlData> control;
     std::unique_ptr<DialogData> dialog;
     std::vector<PaintedText> painting;
+    // What the last paint left, kept while a new one is under way (between BeginPaint and
+    // EndPaint), so that a paint that draws the same again changes nothing on the screen.
+    std::vector<PaintedText> paintingBefore;
     HMENU menu = nullptr;  // the menu bar of a top-level window, destroyed with it
     bool maximized = false;
     bool minimized = false;
