@@ -217,11 +217,15 @@ void EndDialog(HWND hwnd, int result)
         Record("end " + window->dialog->templateName + " " + std::to_string(result));
     // The dialog leaves the screen now; its owner takes input again, unless something else had
     // disabled it before (a message box shown on top of another one that the same owner has).
-    window->visible = false;
-    if (window->owner && window->dialog->ownerDisabledByDialog)
-        EnableWindow(window->owner, TRUE);
-    ScreenChanged();
-    ActivateAnotherIfLost();
+    {
+        // The dialog going, its owner enabled and another window activated: one change.
+        ScreenChangeBatch batch;
+        window->visible = false;
+        if (window->owner && window->dialog->ownerDisabledByDialog)
+            EnableWindow(window->owner, TRUE);
+        ScreenChanged();
+        ActivateAnotherIfLost();
+    }
     if (window->task)
         TheScheduler().Wake(window->task);
 }

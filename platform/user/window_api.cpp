@@ -270,6 +270,9 @@ HWND SetFocus(HWND hwnd)
         return previous;
     if (hwnd && !FindWindowRecord(hwnd))
         return nullptr;
+    // One change of the screen, however the focus moves on inside (a dialog that gets the
+    // focus hands it to its control at once).
+    ScreenChangeBatch batch;
     StoreFocusWindow(hwnd);
     if (previous)
         SendInternal(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
