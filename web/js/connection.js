@@ -7,7 +7,7 @@ const RETRY_AFTER_MS = 1000;
 // An answer's JSON, read as its bytes come in. Response.json() waits for the network's word
 // that the body has ended, which Chromium gives in a task of its own about a millisecond
 // after the last bytes; an answer that says its length is done when that many bytes are in.
-async function bodyJson(response) {
+export async function bodyJson(response) {
   const length = Number(response.headers.get('Content-Length') ?? NaN);
   if (!response.body || response.headers.has('Content-Encoding') || !Number.isSafeInteger(length) || length <= 0)
     return response.json();
