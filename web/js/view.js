@@ -42,7 +42,8 @@ export class View {
       this.render(data);
       updatePainting(this, data.painting);
     }
-    const childrenKey = children.length ? JSON.stringify(children) : '';
+    // A top-level window's snapshot names its controls' text by a fingerprint.
+    const childrenKey = children.length ? (data.childrenFingerprint ?? JSON.stringify(children)) : '';
     if (childrenKey === this.shownChildren) return;
     this.shownChildren = childrenKey;
     this.updateChildren(children);

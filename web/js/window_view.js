@@ -146,7 +146,7 @@ export class TopLevelView extends View {
   }
 
   ownKey(data) {
-    return JSON.stringify({ ...data, children: undefined, enabled: undefined, fingerprint: undefined });
+    return JSON.stringify({ ...data, children: undefined, enabled: undefined, fingerprint: undefined, childrenFingerprint: undefined });
   }
 
   get takesInput() {

@@ -162,8 +162,13 @@ void PutScrollBars(JsonText& out, const plat::Window& window)
         PutBar(out, "hbar", window.horizontal);
 }
 
+// Where a window's "children" array lies in the text written, when it has one.
+struct TextSpan {
+    std::size_t begin = 0, end = 0;
+};
+
 // A window's own members and its visible children; the caller opens and closes its object.
-void PutControl(JsonText& out, plat::Window& window)
+TextSpan PutControl(JsonText& out, plat::Window& window)
 {
     out.Member("handle", HandleNumber(window.handle));
     out.Member("class", window.className);
@@ -181,12 +186,14 @@ void PutControl(JsonText& out, plat::Window& window)
         PutPainting(out, window);
     }
     bool any = false;
+    TextSpan children;
     for (HWND child : window.children) {
         plat::Window* record = plat::FindWindowRecord(child);
         if (!record || !record->visible)
             continue;
         if (!any) {
             out.Key("children");
+            children.begin = out.Text().size();
             out.BeginArray();
             any = true;
         }
@@ -194,8 +201,11 @@ void PutControl(JsonText& out, plat::Window& window)
         PutControl(out, *record);
         out.EndObject();
     }
-    if (any)
+    if (any) {
         out.EndArray();
+        children.end = out.Text().size();
+    }
+    return children;
 }
 
 // A menu's items: {"text", "id", "flags"}, and a popup's own "items".
@@ -235,7 +245,7 @@ void PutTopLevel(JsonText& out, plat::Window& window)
 {
     out.BeginObject();
     std::size_t start = out.Text().size();
-    PutControl(out, window);
+    TextSpan children = PutControl(out, window);
     plat::FrameMetrics frame = plat::FrameOf(window.style);
     out.Member("name", plat::AnsiToUtf8(plat::TranscriptName(window)));
     out.Key("frame");
@@ -284,8 +294,15 @@ void PutTopLevel(JsonText& out, plat::Window& window)
         out.EndObject();
     }
     // The page draws again only the windows whose text changed, and tells them apart by this
-    // rather than by comparing all they hold.
-    out.Member("fingerprint", Fingerprint(std::string_view(out.Text()).substr(start)));
+    // rather than by comparing all they hold; of a window that changed, it walks the controls
+    // again only when theirs did (an owner disabled under a message box keeps its controls).
+    if (children.end > children.begin) {
+        std::string childrenPrint = Fingerprint(
+            std::string_view(out.Text()).substr(children.begin, children.end - children.begin));
+        out.Member("childrenFingerprint", childrenPrint);
+    }
+    std::string print = Fingerprint(std::string_view(out.Text()).substr(start));
+    out.Member("fingerprint", print);
     out.EndObject();
 }
 }  // namespace
