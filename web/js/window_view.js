@@ -146,7 +146,9 @@ export class TopLevelView extends View {
   }
 
   ownKey(data) {
-    return JSON.stringify({ ...data, children: undefined, enabled: undefined, fingerprint: undefined, childrenFingerprint: undefined });
+    // The controls, the enabled state and the fingerprints are looked at apart.
+    const { children, enabled, fingerprint, childrenFingerprint, ...own } = data;
+    return JSON.stringify(own);
   }
 
   get takesInput() {
