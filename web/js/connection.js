@@ -3,6 +3,8 @@
 // screen with a version number; the newest one wins.
 
 const RETRY_AFTER_MS = 1000;
+// How often an ended page tries its address again, to come back when a session serves it.
+const COME_BACK_EVERY_MS = 2000;
 
 // An answer's JSON, read as its bytes come in. Response.json() waits for the network's word
 // that the body has ended, which Chromium gives in a task of its own about a millisecond
@@ -25,8 +27,6 @@ export async function bodyJson(response) {
   if (received < length) throw new Error('an answer cut short');
   return JSON.parse(new TextDecoder().decode(bytes));
 }
-// How often an ended page tries its address again, to come back when a session serves it.
-const COME_BACK_EVERY_MS = 2000;
 
 export class Connection {
   constructor(onState, onLost) {
