@@ -40,13 +40,14 @@ void EndPaint(HWND hwnd, const PAINTSTRUCT*)
     // Most windows paint nothing of their own (a dialog's controls, a message box): their
     // paint leaves the screen as it was, and the displays need not look again.
     Window* window = FindWindowRecord(hwnd);
-    if (window && window->painting == window->paintingBefore) {
-        window->paintingBefore.clear();
+    if (!window) {
+        ScreenChanged();
         return;
     }
-    if (window)
-        window->paintingBefore.clear();
-    ScreenChanged();
+    bool same = window->painting == window->paintingBefore;
+    window->paintingBefore.clear();
+    if (!same)
+        ScreenChanged();
 }
 
 HDC GetDC(HWND hwnd)
