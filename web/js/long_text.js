@@ -123,7 +123,11 @@ export class LongText {
     const count = this.visibleLines + 2 * MARGIN_LINES;
     const answer = await this.edit.desktop.fetchLines(this.edit.handle, first, count);
     this.inFlight = false;
-    if (answer && this.edit.pending === 0) this.show(answer);
+    // Lines of another revision than the newest snapshot names are not put in: asked for
+    // before a keystroke and answered after it, they would take the keystroke back (and a
+    // field that lost it would send its text without it). The snapshot of a newer text
+    // brings its lines in turn.
+    if (answer && this.edit.pending === 0 && answer.revision === this.revision) this.show(answer);
     if (this.askAgain) {
       this.askAgain = false;
       this.follow();

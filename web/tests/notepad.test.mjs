@@ -246,6 +246,35 @@ describe('a long text', () => {
     assert.equal(lines[LINES], `line ${LINES} of ${LINES}`);
   });
 
+  test('lines asked for before a keystroke and answered after it do not take the keystroke back', async () => {
+    const scroller = notepad.locator('.long-text');
+    await scroller.evaluate((el, top) => (el.scrollTop = top), (50000 - 1) * LINE_HEIGHT);
+    await topLineBecomes(`line 50000 of ${LINES}`);
+    // The lines that the page asks for after each keystroke's answer come late: the next
+    // keystroke and its answer are in before them, and they are of the text before it.
+    await page.route('**/api/lines?*', async (route) => {
+      const response = await route.fetch();
+      await new Promise((resolve) => setTimeout(resolve, 150));
+      await route.fulfill({ response });
+    });
+    try {
+      await notepad.locator('textarea').evaluate((field, height) => {
+        const lines = field.value.split('\n');
+        const top = Math.round(field.scrollTop / height);
+        const at = lines.slice(0, top + 1).join('\n').length;
+        field.focus();
+        field.setSelectionRange(at, at);
+      }, LINE_HEIGHT);
+      await page.keyboard.type(' keeps every key', { delay: 90 });
+    } finally {
+      // Lines still held back are let through before the route goes.
+      await page.unrouteAll({ behavior: 'wait' });
+    }
+    await choose(page, notepad, 'File', 'Save');
+    const lines = (await savedText(file, (text) => text.includes('keeps every key'))).split('\r\n');
+    assert.equal(lines[49999], `line 50000 of ${LINES} keeps every key`);
+  });
+
   test('typing into lines of a text that has changed since is not taken', async () => {
     const handle = await notepad.locator('.control.edit').getAttribute('data-handle');
     const answer = await page.evaluate(async (handle) => {
