@@ -133,20 +133,24 @@ struct WebServer::Shared {
 
     // Input answers with the screen as the input left it, so the page shows the result of a
     // click without waiting for its long poll to come round.
-    HttpResponse ApplyInputOf(const std::string& body, const std::string& page)
+    void ApplyInputOf(const std::string& body, const std::string& page,
+                      HttpServer::Deferred& deferred)
     {
-        web::InputOutcome input = web::ApplyInput(body, [&](std::uint64_t version) {
+        web::ApplyInput(body, [&](const web::InputOutcome& input) {
+            if (!input.taken) {
+                deferred.Finish(Refusal(400, input.taken.error().message));
+                return;
+            }
+            // The page's long poll leaves out the screen that this answer brings.
             if (!page.empty())
-                RememberDelivered(page, version);
+                RememberDelivered(page, input.version);
+            bool taken = *input.taken;
+            std::string text = std::string("{\"taken\":") + (taken ? "true" : "false") +
+                               ",\"state\":" + input.screen + "}";
+            HttpResponse response = Screen(input.version, std::move(text));
+            response.headers.emplace_back("X-Input-Taken", taken ? "1" : "0");
+            deferred.Finish(std::move(response));
         });
-        if (!input.taken)
-            return Refusal(400, input.taken.error().message);
-        bool taken = *input.taken;
-        std::string text = std::string("{\"taken\":") + (taken ? "true" : "false") +
-                           ",\"state\":" + input.screen + "}";
-        HttpResponse response = Screen(input.version, std::move(text));
-        response.headers.emplace_back("X-Input-Taken", taken ? "1" : "0");
-        return response;
     }
 
     static HttpResponse IconOf(const std::string& window)
@@ -267,7 +271,7 @@ void WebServer::Handle(const HttpRequest& request, HttpServer::Answer& answer)
         auto deferred = answer.Defer();
         m_shared->Post(
             [shared = m_shared, deferred, body = request.body, page = request.Query("client")] {
-                deferred->Finish(shared->ApplyInputOf(body, page));
+                shared->ApplyInputOf(body, page, *deferred);
             });
     } else if (under == "api/icon" && get) {
         auto deferred = answer.Defer();

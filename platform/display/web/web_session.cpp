@@ -71,27 +71,34 @@ struct InputInProgress {
 };
 }  // namespace
 
-InputOutcome ApplyInput(const std::string& text,
-                        const std::function<void(std::uint64_t)>& delivered)
+void ApplyInput(const std::string& text, const std::function<void(const InputOutcome&)>& answer)
 {
     nlohmann::json input = nlohmann::json::parse(text, nullptr, false);
     plat::SessionLock lock(plat::TheScheduler().Mutex());
     InputOutcome outcome;
+    auto answerWithScreen = [&] {
+        outcome.version = g_watch.Version();
+        outcome.screen = *g_watch.IdleScreenText();
+        answer(outcome);
+    };
     if (!g_watch.Ended()) {
         InputInProgress inProgress;
         plat::TheScheduler().WaitUntilIdle(lock);
         g_watch.NoteIdle();
         outcome.taken = session::ApplyInput(input);
         plat::TheScheduler().WaitUntilIdle(lock);
+        if (!outcome.taken) {
+            answer(outcome);
+            return;
+        }
+        // The answer leaves before the display's thread is woken at the input's end and
+        // before the screen is published: the server's thread is woken once, for it.
+        answerWithScreen();
+    } else {
+        answerWithScreen();
     }
-    if (!outcome.taken)
-        return outcome;
-    outcome.version = g_watch.Version();
-    delivered(outcome.version);
     // Other pages get the same screen at once.
     g_watch.PublishIdleScreen();
-    outcome.screen = *g_watch.IdleScreenText();
-    return outcome;
 }
 
 std::optional<std::string> StaticIconData(std::uintptr_t window)

@@ -52,16 +52,18 @@ PLATFORM_HOST_API bool Run(plat::SessionLock& lock);
 PLATFORM_HOST_API void StopWatching();
 
 // What an input did: whether the window took it, and the screen it left (the idle screen,
-// published to every page). `delivered` is told the screen's version before it is published.
+// published to every page).
 struct InputOutcome {
     outcome::Result<bool> taken = false;
     std::uint64_t version = 0;
     std::string screen;
 };
 // Takes the session lock. The input is JSON text such as {"action": "click", "window": 42}
-// (display/web/web_input.h lists them); an error when it is no valid input.
-PLATFORM_HOST_API InputOutcome ApplyInput(const std::string& input,
-                                          const std::function<void(std::uint64_t)>& delivered);
+// (display/web/web_input.h lists them); an error when it is no valid input. `answer` is told
+// the outcome once, the lock still held and before the screen is published to the other pages:
+// the page that sent the input, which waits for it, hears first.
+PLATFORM_HOST_API void ApplyInput(const std::string& input,
+                                  const std::function<void(const InputOutcome&)>& answer);
 
 // An answer to one of the page's requests (which the server sends uncached).
 struct Answer {
