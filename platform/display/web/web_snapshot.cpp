@@ -2,6 +2,7 @@
 
 #include "display/text_encoding.h"
 #include "display/web/json_text.h"
+#include "display/web/text_fingerprint.h"
 #include "display/web/web_long_text.h"
 #include "display/web/web_printed.h"
 #include "kernel/module.h"
@@ -19,7 +20,6 @@
 #include "user/window_manager.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string_view>
 
 namespace session {
@@ -228,19 +228,6 @@ void PutMenu(JsonText& out, HMENU handle)
     out.EndArray();
 }
 
-// A short name for a text: the same text always gets the same one (64-bit FNV-1a, in hex).
-std::string Fingerprint(std::string_view text)
-{
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (unsigned char c : text) {
-        hash ^= c;
-        hash *= 0x100000001b3ULL;
-    }
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
-    return digits;
-}
-
 void PutTopLevel(JsonText& out, plat::Window& window)
 {
     out.BeginObject();
@@ -297,11 +284,11 @@ void PutTopLevel(JsonText& out, plat::Window& window)
     // rather than by comparing all they hold; of a window that changed, it walks the controls
     // again only when theirs did (an owner disabled under a message box keeps its controls).
     if (children.end > children.begin) {
-        std::string childrenPrint = Fingerprint(
+        std::string childrenPrint = TextFingerprint(
             std::string_view(out.Text()).substr(children.begin, children.end - children.begin));
         out.Member("childrenFingerprint", childrenPrint);
     }
-    std::string print = Fingerprint(std::string_view(out.Text()).substr(start));
+    std::string print = TextFingerprint(std::string_view(out.Text()).substr(start));
     out.Member("fingerprint", print);
     out.EndObject();
 }
