@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace session {
@@ -23,6 +24,8 @@ constexpr const char* kLoopback = "127.0.0.1";
 constexpr auto kLongPollLimit = std::chrono::seconds(25);
 // Pages whose last input the server remembers; a page forgotten only gets a screen twice.
 constexpr std::size_t kPagesRemembered = 64;
+// How long the server's thread waits for a program to be done with an input it applied.
+constexpr std::chrono::milliseconds kInputPatience{5};
 
 HttpResponse Json(std::string text)
 {
@@ -106,13 +109,22 @@ struct WebServer::Shared {
     std::mutex workMutex;
     std::condition_variable workCondition;
     std::deque<std::function<void()>> work;
+    bool working = false;  // a job is at work
     bool stopping = false;
 
+    // Only the server's thread posts work: when nothing is queued or at work, nothing starts
+    // before it posts again.
     void Post(std::function<void()> job)
     {
         std::lock_guard<std::mutex> guard(workMutex);
         work.push_back(std::move(job));
         workCondition.notify_one();
+    }
+
+    bool NoWork()
+    {
+        std::lock_guard<std::mutex> guard(workMutex);
+        return work.empty() && !working;
     }
 
     static void Work(std::shared_ptr<Shared> shared)
@@ -125,32 +137,29 @@ struct WebServer::Shared {
                 return;
             std::function<void()> job = std::move(shared->work.front());
             shared->work.pop_front();
+            shared->working = true;
             lock.unlock();
             job();
             lock.lock();
+            shared->working = false;
         }
     }
 
     // Input answers with the screen as the input left it, so the page shows the result of a
     // click without waiting for its long poll to come round.
-    void ApplyInputOf(const std::string& body, const std::string& page,
-                      HttpServer::Deferred& deferred)
+    HttpResponse InputAnswer(const web::InputOutcome& input, const std::string& page)
     {
-        web::ApplyInput(body, [&](const web::InputOutcome& input) {
-            if (!input.taken) {
-                deferred.Finish(Refusal(400, input.taken.error().message));
-                return;
-            }
-            // The page's long poll leaves out the screen that this answer brings.
-            if (!page.empty())
-                RememberDelivered(page, input.version);
-            bool taken = *input.taken;
-            std::string text = std::string("{\"taken\":") + (taken ? "true" : "false") +
-                               ",\"state\":" + input.screen + "}";
-            HttpResponse response = Screen(input.version, std::move(text));
-            response.headers.emplace_back("X-Input-Taken", taken ? "1" : "0");
-            deferred.Finish(std::move(response));
-        });
+        if (!input.taken)
+            return Refusal(400, input.taken.error().message);
+        // The page's long poll leaves out the screen that this answer brings.
+        if (!page.empty())
+            RememberDelivered(page, input.version);
+        bool taken = *input.taken;
+        std::string text = std::string("{\"taken\":") + (taken ? "true" : "false") +
+                           ",\"state\":" + input.screen + "}";
+        HttpResponse response = Screen(input.version, std::move(text));
+        response.headers.emplace_back("X-Input-Taken", taken ? "1" : "0");
+        return response;
     }
 
     static HttpResponse IconOf(const std::string& window)
@@ -252,6 +261,43 @@ void WebServer::AnswerState(const HttpRequest& request, HttpServer::Answer& answ
     answer.Wait(page, HttpServer::Clock::now() + kLongPollLimit, look);
 }
 
+// Inputs go in order. One that finds no work queued or at work and the session idle is applied
+// on the server's own thread and, when the program is done within a moment (most inputs take
+// well under a millisecond), answered at once: the hand-overs to the work thread and back cost
+// more than that. The work thread finishes what takes longer, and takes an input that finds
+// the session busy.
+void WebServer::AnswerInput(const HttpRequest& request, HttpServer::Answer& answer)
+{
+    std::string page = request.Query("client");
+    auto answerOf = [shared = m_shared, page](const web::InputOutcome& input) {
+        return shared->InputAnswer(input, page);
+    };
+    if (m_shared->NoWork()) {
+        std::optional<HttpResponse> now;
+        web::QuickInput quick =
+            web::TryApplyInput(request.body, kInputPatience,
+                               [&](const web::InputOutcome& input) { now = answerOf(input); });
+        if (now) {
+            answer.Send(std::move(*now));
+            return;
+        }
+        if (quick.applied) {
+            auto deferred = answer.Defer();
+            m_shared->Post([deferred, answerOf, pending = *quick.pending] {
+                web::FinishInput(pending, [&](const web::InputOutcome& input) {
+                    deferred->Finish(answerOf(input));
+                });
+            });
+            return;
+        }
+    }
+    auto deferred = answer.Defer();
+    m_shared->Post([deferred, answerOf, body = request.body] {
+        web::ApplyInput(body,
+                        [&](const web::InputOutcome& input) { deferred->Finish(answerOf(input)); });
+    });
+}
+
 void WebServer::Handle(const HttpRequest& request, HttpServer::Answer& answer)
 {
     if (!Admits(request)) {
@@ -268,11 +314,7 @@ void WebServer::Handle(const HttpRequest& request, HttpServer::Answer& answer)
     } else if (under == "api/state" && get) {
         AnswerState(request, answer);
     } else if (under == "api/input" && request.method == "POST") {
-        auto deferred = answer.Defer();
-        m_shared->Post(
-            [shared = m_shared, deferred, body = request.body, page = request.Query("client")] {
-                shared->ApplyInputOf(body, page, *deferred);
-            });
+        AnswerInput(request, answer);
     } else if (under == "api/icon" && get) {
         auto deferred = answer.Defer();
         m_shared->Post([deferred, window = request.Query("window")] {

@@ -36,6 +36,7 @@ public:
 
 private:
     void Handle(const HttpRequest& request, HttpServer::Answer& answer);
+    void AnswerInput(const HttpRequest& request, HttpServer::Answer& answer);
     bool Admits(const HttpRequest& request) const;
     void AnswerState(const HttpRequest& request, HttpServer::Answer& answer);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace plat {
 
@@ -52,10 +53,15 @@ void Scheduler::HandOver()
         m_ready.pop_front();
         m_running->state = TaskState::Running;
     }
-    if (m_running)
+    if (m_running) {
         m_running->turn.notify_one();
-    else if (Idle())
+    } else if (Idle()) {
         m_idle.notify_all();
+        std::lock_guard news(m_idleNewsMutex);
+        ++m_becameIdle;
+        if (m_idleNewsWaiters > 0)
+            m_idleNews.notify_all();
+    }
 }
 
 void Scheduler::WaitTurn(Task* task)
@@ -173,6 +179,40 @@ void Scheduler::WaitUntilIdle(SessionLock& lock)
     m_idle.wait(lock, [&] { return Idle(); });
     if (m_idleHook)
         m_idleHook();
+}
+
+bool Scheduler::WaitUntilIdleFor(SessionLock& lock, std::chrono::steady_clock::duration patience)
+{
+    PLAT_REQUIRE_SESSION_LOCK();
+    auto deadline = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        if (Idle()) {
+            if (m_idleHook)
+                m_idleHook();
+            return true;
+        }
+        std::uint64_t seen;
+        {
+            std::lock_guard news(m_idleNewsMutex);
+            seen = m_becameIdle;
+        }
+        lock.unlock();
+        {
+            std::unique_lock news(m_idleNewsMutex);
+            ++m_idleNewsWaiters;
+            bool told = m_idleNews.wait_until(news, deadline, [&] { return m_becameIdle != seen; });
+            --m_idleNewsWaiters;
+            if (!told)
+                return false;
+        }
+        // The task that went idle lets go of the lock as it waits; one that starts work again
+        // meanwhile is not waited for.
+        while (!lock.try_lock()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::yield();
+        }
+    }
 }
 
 Task* Scheduler::FindTask(const Instance* instance) const

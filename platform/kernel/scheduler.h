@@ -13,9 +13,12 @@
 #include "kernel/task.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <list>
 #include <memory>
+#include <mutex>
 
 namespace plat {
 
@@ -43,6 +46,11 @@ public:
     // For the display's thread, with the lock held: waits until every task waits, then runs
     // the idle hook (drives that stage their writes hand them on there, while nothing runs).
     void WaitUntilIdle(SessionLock& lock);
+    // The same, for a thread that must not wait long: waits no longer than `patience`, and
+    // never for the lock itself while a task holds it to work (a task that computes without
+    // waiting holds it for as long). False when the session was still busy then; the lock is
+    // let go in that case.
+    bool WaitUntilIdleFor(SessionLock& lock, std::chrono::steady_clock::duration patience);
     void SetIdleHook(void (*hook)()) { m_idleHook = hook; }
     bool Idle() const { return m_running == nullptr && m_ready.empty() && m_timedWaits == 0; }
 
@@ -55,6 +63,12 @@ private:
 
     SessionMutex m_mutex;
     SessionCondition m_idle;  // the display's thread waits here for every task to wait
+    // The same news for WaitUntilIdleFor, which waits without the session lock: how many times
+    // the session became idle, told under a lock of its own.
+    std::mutex m_idleNewsMutex;
+    std::condition_variable m_idleNews;
+    std::uint64_t m_becameIdle = 0;
+    int m_idleNewsWaiters = 0;
     Task* m_running = nullptr;
     std::deque<Task*> m_ready;
     int m_timedWaits = 0;

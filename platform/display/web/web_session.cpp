@@ -65,40 +65,82 @@ void StopWatching()
 }
 
 namespace {
-struct InputInProgress {
-    InputInProgress() { g_watch.BeginInput(); }
-    ~InputInProgress() { g_watch.EndInput(); }
-};
+using AnswerTo = std::function<void(const InputOutcome&)>;
+
+// Tells `answer` the screen the input left (the lock held, the session idle), before the
+// display's thread is woken at the input's end and before the screen is published: the
+// server's thread is woken once, for the answer. Other pages get the same screen at once.
+void AnswerAndPublish(InputOutcome& outcome, const AnswerTo& answer)
+{
+    outcome.version = g_watch.Version();
+    outcome.screen = *g_watch.IdleScreenText();
+    answer(outcome);
+    g_watch.EndInput();
+    g_watch.PublishIdleScreen();
+}
+
+// An input begins once every task waits; while it is in progress the display's thread leaves
+// the screens to it.
+outcome::Result<bool> Begin(plat::SessionLock& lock, const nlohmann::json& input)
+{
+    g_watch.BeginInput();
+    plat::TheScheduler().WaitUntilIdle(lock);
+    g_watch.NoteIdle();
+    return session::ApplyInput(input);
+}
+
+// A refused input (no valid input) changed nothing: its answer is the refusal alone.
+void Refuse(InputOutcome& outcome, const AnswerTo& answer)
+{
+    answer(outcome);
+    g_watch.EndInput();
+}
 }  // namespace
 
-void ApplyInput(const std::string& text, const std::function<void(const InputOutcome&)>& answer)
+void ApplyInput(const std::string& text, const AnswerTo& answer)
 {
     nlohmann::json input = nlohmann::json::parse(text, nullptr, false);
     plat::SessionLock lock(plat::TheScheduler().Mutex());
     InputOutcome outcome;
-    auto answerWithScreen = [&] {
-        outcome.version = g_watch.Version();
-        outcome.screen = *g_watch.IdleScreenText();
-        answer(outcome);
-    };
-    if (!g_watch.Ended()) {
-        InputInProgress inProgress;
-        plat::TheScheduler().WaitUntilIdle(lock);
-        g_watch.NoteIdle();
-        outcome.taken = session::ApplyInput(input);
-        plat::TheScheduler().WaitUntilIdle(lock);
-        if (!outcome.taken) {
-            answer(outcome);
-            return;
-        }
-        // The answer leaves before the display's thread is woken at the input's end and
-        // before the screen is published: the server's thread is woken once, for it.
-        answerWithScreen();
-    } else {
-        answerWithScreen();
+    if (g_watch.Ended()) {
+        // Nothing takes it: the answer is the last screen.
+        g_watch.BeginInput();
+        return AnswerAndPublish(outcome, answer);
     }
-    // Other pages get the same screen at once.
-    g_watch.PublishIdleScreen();
+    outcome.taken = Begin(lock, input);
+    plat::TheScheduler().WaitUntilIdle(lock);
+    if (!outcome.taken)
+        return Refuse(outcome, answer);
+    AnswerAndPublish(outcome, answer);
+}
+
+QuickInput TryApplyInput(const std::string& text, std::chrono::steady_clock::duration patience,
+                         const AnswerTo& answer)
+{
+    plat::SessionLock lock(plat::TheScheduler().Mutex(), std::try_to_lock);
+    if (!lock.owns_lock() || !plat::TheScheduler().Idle() || g_watch.Ended())
+        return {};
+    nlohmann::json input = nlohmann::json::parse(text, nullptr, false);
+    InputOutcome outcome;
+    outcome.taken = Begin(lock, input);
+    if (!plat::TheScheduler().WaitUntilIdleFor(lock, patience))
+        return {true, PendingInput{outcome.taken}};  // the lock is let go
+    if (!outcome.taken)
+        Refuse(outcome, answer);
+    else
+        AnswerAndPublish(outcome, answer);
+    return {true, std::nullopt};
+}
+
+void FinishInput(const PendingInput& pending, const AnswerTo& answer)
+{
+    plat::SessionLock lock(plat::TheScheduler().Mutex());
+    plat::TheScheduler().WaitUntilIdle(lock);
+    InputOutcome outcome;
+    outcome.taken = pending.taken;
+    if (!outcome.taken)
+        return Refuse(outcome, answer);
+    AnswerAndPublish(outcome, answer);
 }
 
 std::optional<std::string> StaticIconData(std::uintptr_t window)

@@ -65,6 +65,25 @@ struct InputOutcome {
 PLATFORM_HOST_API void ApplyInput(const std::string& input,
                                   const std::function<void(const InputOutcome&)>& answer);
 
+// An input that TryApplyInput applied and could not answer yet: the program was still at it.
+struct PendingInput {
+    outcome::Result<bool> taken = false;
+};
+struct QuickInput {
+    bool applied = false;                 // false: the session was busy and nothing was done
+    std::optional<PendingInput> pending;  // applied, and still to be answered by FinishInput
+};
+// Never waits for the session lock: when it is free and every task waits, applies the input
+// on the calling thread and waits up to `patience` for the session to be idle again, then
+// tells `answer` as ApplyInput does. A thread that must not wait long (the web server's) calls
+// it; the usual way (ApplyInput on another thread) takes the input when it was not applied.
+PLATFORM_HOST_API QuickInput TryApplyInput(const std::string& input,
+                                           std::chrono::steady_clock::duration patience,
+                                           const std::function<void(const InputOutcome&)>& answer);
+// Takes the session lock, waits until the session is idle and answers the pending input.
+PLATFORM_HOST_API void FinishInput(const PendingInput& pending,
+                                   const std::function<void(const InputOutcome&)>& answer);
+
 // An answer to one of the page's requests (which the server sends uncached).
 struct Answer {
     int status = 200;
