@@ -26,6 +26,11 @@ const CONTROL_VIEWS = {
   BUTTON: (data) => buttonViewFor(data.style),
 };
 
+// The record a window's view is made with before its window exists (it takes its own later).
+const SPARE_WINDOW = Object.freeze({ handle: 0, class: '' });
+// The longest a spare view waits for the page to have nothing to do.
+const SPARE_WITHIN_MS = 500;
+
 export class Desktop {
   constructor(screen, sounds) {
     this.screen = screen;
@@ -174,11 +179,12 @@ export class Desktop {
     const present = new Set();
     state.windows.forEach((data, index) => {
       let view = this.windows.get(data.handle);
+      let fresh = false;
       if (!view) {
-        view = new TopLevelView(this, data);
+        view = this.newWindowView(data);
         this.windows.set(data.handle, view);
         this.views.set(data.handle, view);
-        this.screen.insertBefore(view.el, this.menu.el);
+        fresh = true;
       }
       present.add(data.handle);
       // A window whose text is the same as last time is as it was, controls and all: only its
@@ -191,6 +197,9 @@ export class Desktop {
         view.shownFingerprint = data.fingerprint;
       }
       setStyle(view.el, 'z-index', String(index + 1));
+      // A new window goes into the page drawn: changes to elements outside it cost the
+      // browser less than changes to elements in it.
+      if (fresh) this.screen.insertBefore(view.el, this.menu.el);
     });
     for (const [handle, view] of this.windows) {
       if (!present.has(handle)) {
@@ -206,6 +215,27 @@ export class Desktop {
     this.followFocus();
     this.playBeeps(state.beeps);
     this.printer.follow(state.printed ?? []);
+    this.makeSpareWindowView();
+  }
+
+  // A window that opens (a message box, while a person waits for it) takes a view made
+  // beforehand, while the page had nothing to do: its frame copied and its handlers in place.
+  newWindowView(data) {
+    const view = this.spareWindowView ?? new TopLevelView(this, SPARE_WINDOW);
+    this.spareWindowView = null;
+    view.adopt(data);
+    return view;
+  }
+
+  makeSpareWindowView() {
+    if (this.spareWindowView || this.makingSpare) return;
+    this.makingSpare = true;
+    const make = () => {
+      this.makingSpare = false;
+      this.spareWindowView ??= new TopLevelView(this, SPARE_WINDOW);
+    };
+    if (window.requestIdleCallback) requestIdleCallback(make, { timeout: SPARE_WITHIN_MS });
+    else setTimeout(make, SPARE_WITHIN_MS);
   }
 
   // A window whose record stayed the same is not drawn again when the focus comes or goes: the

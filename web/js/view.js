@@ -11,6 +11,13 @@ export class View {
     this.className = data.class;
     this.children = new Map();
     this.el = this.create(data);
+    this.adopt(data);
+  }
+
+  // The window the view shows; a view made before its window existed takes it so.
+  adopt(data) {
+    this.handle = data.handle;
+    this.className = data.class;
     this.el.dataset.handle = data.handle;
     this.el.dataset.class = data.class;
   }
