@@ -52,6 +52,7 @@ public:
     // let go in that case.
     bool WaitUntilIdleFor(SessionLock& lock, std::chrono::steady_clock::duration patience);
     void SetIdleHook(void (*hook)()) { m_idleHook = hook; }
+    bool HasIdleHook() const { return m_idleHook != nullptr; }
     bool Idle() const { return m_running == nullptr && m_ready.empty() && m_timedWaits == 0; }
 
     const std::list<std::unique_ptr<Task>>& Tasks() const { return m_tasks; }

@@ -118,7 +118,10 @@ QuickInput TryApplyInput(const std::string& text, std::chrono::steady_clock::dur
                          const AnswerTo& answer)
 {
     plat::SessionLock lock(plat::TheScheduler().Mutex(), std::try_to_lock);
-    if (!lock.owns_lock() || !plat::TheScheduler().Idle() || g_watch.Ended())
+    // A session with an idle hook (outside drives, whose disk images are written at idle
+    // points, which can take long) takes its inputs the usual way.
+    if (!lock.owns_lock() || !plat::TheScheduler().Idle() || plat::TheScheduler().HasIdleHook() ||
+        g_watch.Ended())
         return {};
     nlohmann::json input = nlohmann::json::parse(text, nullptr, false);
     InputOutcome outcome;

@@ -76,7 +76,8 @@ struct QuickInput {
 // Never waits for the session lock: when it is free and every task waits, applies the input
 // on the calling thread and waits up to `patience` for the session to be idle again, then
 // tells `answer` as ApplyInput does. A thread that must not wait long (the web server's) calls
-// it; the usual way (ApplyInput on another thread) takes the input when it was not applied.
+// it; the usual way (ApplyInput on another thread) takes the input when it was not applied,
+// and every input of a session whose idle points may take long (outside drives).
 PLATFORM_HOST_API QuickInput TryApplyInput(const std::string& input,
                                            std::chrono::steady_clock::duration patience,
                                            const std::function<void(const InputOutcome&)>& answer);
