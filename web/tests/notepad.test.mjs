@@ -196,6 +196,19 @@ describe('a long text', () => {
     );
   }
 
+  // Scrolls the text so that `line` is the view's first, and puts the caret at its end.
+  async function caretAtEndOfLine(line) {
+    await notepad.locator('.long-text').evaluate((el, top) => (el.scrollTop = top), (line - 1) * LINE_HEIGHT);
+    await topLineBecomes(`line ${line} of ${LINES}`);
+    await notepad.locator('textarea').evaluate((field, height) => {
+      const lines = field.value.split('\n');
+      const top = Math.round(field.scrollTop / height);
+      const at = lines.slice(0, top + 1).join('\n').length;
+      field.focus();
+      field.setSelectionRange(at, at);
+    }, LINE_HEIGHT);
+  }
+
   test('the page holds only the lines round the view, yet scrolls through all of them', async () => {
     const scroller = notepad.locator('.long-text');
     await topLineBecomes(`line 1 of ${LINES}`);
@@ -222,17 +235,7 @@ describe('a long text', () => {
   });
 
   test('typing in the middle of it changes that line of the text', async () => {
-    const scroller = notepad.locator('.long-text');
-    await scroller.evaluate((el, top) => (el.scrollTop = top), (100000 - 1) * LINE_HEIGHT);
-    await topLineBecomes(`line 100000 of ${LINES}`);
-    // The caret goes to the end of the view's first line.
-    await notepad.locator('textarea').evaluate((field, height) => {
-      const lines = field.value.split('\n');
-      const top = Math.round(field.scrollTop / height);
-      const at = lines.slice(0, top + 1).join('\n').length;
-      field.focus();
-      field.setSelectionRange(at, at);
-    }, LINE_HEIGHT);
+    await caretAtEndOfLine(100000);
     await page.keyboard.type(' (seen)');
     await page.keyboard.press('Enter');
     await page.keyboard.type('a new line');
@@ -247,9 +250,7 @@ describe('a long text', () => {
   });
 
   test('lines asked for before a keystroke and answered after it do not take the keystroke back', async () => {
-    const scroller = notepad.locator('.long-text');
-    await scroller.evaluate((el, top) => (el.scrollTop = top), (50000 - 1) * LINE_HEIGHT);
-    await topLineBecomes(`line 50000 of ${LINES}`);
+    await caretAtEndOfLine(50000);
     // The lines that the page asks for after each keystroke's answer come late: the next
     // keystroke and its answer are in before them, and they are of the text before it.
     await page.route('**/api/lines?*', async (route) => {
@@ -258,13 +259,6 @@ describe('a long text', () => {
       await route.fulfill({ response });
     });
     try {
-      await notepad.locator('textarea').evaluate((field, height) => {
-        const lines = field.value.split('\n');
-        const top = Math.round(field.scrollTop / height);
-        const at = lines.slice(0, top + 1).join('\n').length;
-        field.focus();
-        field.setSelectionRange(at, at);
-      }, LINE_HEIGHT);
       await page.keyboard.type(' keeps every key', { delay: 90 });
     } finally {
       // Lines still held back are let through before the route goes.
