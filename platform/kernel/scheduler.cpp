@@ -59,8 +59,7 @@ void Scheduler::HandOver()
         m_idle.notify_all();
         std::lock_guard news(m_idleNewsMutex);
         ++m_becameIdle;
-        if (m_idleNewsWaiters > 0)
-            m_idleNews.notify_all();
+        m_idleNews.notify_all();
     }
 }
 
@@ -191,18 +190,13 @@ bool Scheduler::WaitUntilIdleFor(SessionLock& lock, std::chrono::steady_clock::d
                 m_idleHook();
             return true;
         }
-        std::uint64_t seen;
         {
-            std::lock_guard news(m_idleNewsMutex);
-            seen = m_becameIdle;
-        }
-        lock.unlock();
-        {
+            // The notice is taken before the session lock goes, so that no change to idle
+            // between the two is missed (HandOver tells it with the session lock held).
             std::unique_lock news(m_idleNewsMutex);
-            ++m_idleNewsWaiters;
-            bool told = m_idleNews.wait_until(news, deadline, [&] { return m_becameIdle != seen; });
-            --m_idleNewsWaiters;
-            if (!told)
+            std::uint64_t seen = m_becameIdle;
+            lock.unlock();
+            if (!m_idleNews.wait_until(news, deadline, [&] { return m_becameIdle != seen; }))
                 return false;
         }
         // The task that went idle lets go of the lock as it waits; one that starts work again

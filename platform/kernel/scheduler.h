@@ -69,7 +69,6 @@ private:
     std::mutex m_idleNewsMutex;
     std::condition_variable m_idleNews;
     std::uint64_t m_becameIdle = 0;
-    int m_idleNewsWaiters = 0;
     Task* m_running = nullptr;
     std::deque<Task*> m_ready;
     int m_timedWaits = 0;

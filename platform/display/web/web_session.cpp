@@ -103,7 +103,8 @@ void ApplyInput(const std::string& text, const AnswerTo& answer)
     plat::SessionLock lock(plat::TheScheduler().Mutex());
     InputOutcome outcome;
     if (g_watch.Ended()) {
-        // Nothing takes it: the answer is the last screen.
+        // Nothing takes it: the answer is the last screen (the input counts as begun, as
+        // AnswerAndPublish ends one).
         g_watch.BeginInput();
         return AnswerAndPublish(outcome, answer);
     }
