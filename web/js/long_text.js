@@ -29,7 +29,7 @@ export class LongText {
     this.lastSent = null;
     this.inFlight = false;
     this.askAgain = false;
-    this.settingField = false;
+    this.fieldPlacedAt = null; // where the page last scrolled the field to
     this.onScroll = () => this.follow();
     this.onFieldScroll = () => this.fieldScrolled();
     this.scroller.addEventListener('scroll', this.onScroll);
@@ -92,18 +92,21 @@ export class LongText {
     const end = Math.min(this.total, line + this.visibleLines);
     const holds = this.heldRevision === this.revision && line >= this.first && end <= this.first + this.held;
     if (holds) {
-      this.settingField = true;
       this.field.scrollTop = (top - this.first) * LINE_HEIGHT;
-      this.settingField = false;
+      this.fieldPlacedAt = this.field.scrollTop;
     }
     const nearTop = this.first > 0 && line - this.first < NEAR_EDGE_LINES;
     const nearEnd = this.first + this.held < this.total && this.first + this.held - end < NEAR_EDGE_LINES;
     if (!holds || nearTop || nearEnd) this.fetch();
   }
 
-  // The field scrolled by itself (the caret moved past its edge): the scroller follows.
+  // The field scrolled by itself (the caret moved past its edge): the scroller follows. The
+  // browser tells of a scroll a frame later: the field's scroll where the page put it is no
+  // news, and followed then it would take the scroller back from where the person (or the
+  // page) moved it meanwhile.
   fieldScrolled() {
-    if (this.settingField || this.heldRevision !== this.revision) return;
+    if (this.heldRevision !== this.revision) return;
+    if (this.fieldPlacedAt !== null && Math.abs(this.field.scrollTop - this.fieldPlacedAt) < 1) return;
     const { range, lines } = this.ranges();
     if (range <= 0 || lines <= 0) return;
     const top = this.first + this.field.scrollTop / LINE_HEIGHT;
