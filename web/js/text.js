@@ -28,29 +28,36 @@ export function mnemonicText(text, usePrefix = true) {
   return fragment;
 }
 
+// What the helpers below last gave an element, kept on the element itself: reading an
+// element's attributes or inline style back costs the browser more than comparing a value.
+const SHOWN_TEXT = Symbol('shown text');
+const WRITTEN_STYLE = Symbol('written style');
+
 // Replaces an element's text only when it changed, so that the page does not redraw (or lose
 // a selection in) what stayed the same.
 export function setMnemonicText(element, text, usePrefix = true) {
   const key = `${usePrefix ? 1 : 0}${text}`;
-  if (element.dataset.shown === key) return;
-  element.dataset.shown = key;
+  if (element[SHOWN_TEXT] === key) return;
+  element[SHOWN_TEXT] = key;
   element.replaceChildren(mnemonicText(text, usePrefix));
 }
 
 // Positions an element at a rectangle [left, top, width, height] in pixels.
 export function place(element, [left, top, width, height]) {
-  const style = element.style;
-  const values = [`${left}px`, `${top}px`, `${Math.max(0, width)}px`, `${Math.max(0, height)}px`];
-  if (style.left !== values[0]) style.left = values[0];
-  if (style.top !== values[1]) style.top = values[1];
-  if (style.width !== values[2]) style.width = values[2];
-  if (style.height !== values[3]) style.height = values[3];
+  setStyle(element, 'left', `${left}px`);
+  setStyle(element, 'top', `${top}px`);
+  setStyle(element, 'width', `${Math.max(0, width)}px`);
+  setStyle(element, 'height', `${Math.max(0, height)}px`);
 }
 
 // Sets an inline style property only when it changes: writing even the same value makes the
-// browser recompute the styles below the element.
+// browser recompute the styles below the element. An element's properties set here are set
+// nowhere else, so what was written last is what its style holds.
 export function setStyle(element, property, value) {
-  if (element.style.getPropertyValue(property) !== value) element.style.setProperty(property, value);
+  const written = (element[WRITTEN_STYLE] ??= new Map());
+  if (written.get(property) === value) return;
+  written.set(property, value);
+  element.style.setProperty(property, value);
 }
 
 export function element(tag, className) {
