@@ -8,6 +8,7 @@ import { buttonViewFor } from './button.js';
 import { DropDownMenu } from './drop_down_menu.js';
 import { Edit } from './edit.js';
 import { IconList } from './icon_list.js';
+import { makeSpareIcons, spareIconsWanted } from './icons.js';
 import { ComboBox, ListBox } from './listbox.js';
 import { Printer } from './printer.js';
 import { Static } from './static.js';
@@ -211,15 +212,16 @@ export class Desktop {
     // The hourglass shows over the windows of the program that set it (each view marks its
     // own); the screen says that one did.
     this.screen.classList.toggle('busy', state.cursor === 'wait');
-    this.screen.dataset.cursor = state.cursor;
+    if (this.screen.dataset.cursor !== state.cursor) this.screen.dataset.cursor = state.cursor;
     this.followFocus();
     this.playBeeps(state.beeps);
     this.printer.follow(state.printed ?? []);
-    this.makeSpareWindowView();
+    this.makeSpares();
   }
 
   // A window that opens (a message box, while a person waits for it) takes a view made
-  // beforehand, while the page had nothing to do: its frame copied and its handlers in place.
+  // beforehand, while the page had nothing to do: its frame copied and its handlers in place;
+  // the same goes for the icons that message boxes showed before.
   newWindowView(data) {
     const view = this.spareWindowView ?? new TopLevelView(this, SPARE_WINDOW);
     this.spareWindowView = null;
@@ -227,12 +229,13 @@ export class Desktop {
     return view;
   }
 
-  makeSpareWindowView() {
-    if (this.spareWindowView || this.makingSpare) return;
-    this.makingSpare = true;
+  makeSpares() {
+    if ((this.spareWindowView && !spareIconsWanted()) || this.makingSpares) return;
+    this.makingSpares = true;
     const make = () => {
-      this.makingSpare = false;
+      this.makingSpares = false;
       this.spareWindowView ??= new TopLevelView(this, SPARE_WINDOW);
+      makeSpareIcons();
     };
     if (window.requestIdleCallback) requestIdleCallback(make, { timeout: SPARE_WITHIN_MS });
     else setTimeout(make, SPARE_WITHIN_MS);

@@ -63,8 +63,11 @@ const DRAWINGS = {
   },
 };
 
-// Each icon is drawn once; a message box gets a copy.
+// Each icon is drawn once; a message box gets a copy, made beforehand while the page had nothing
+// to do (makeSpareIcons): copying a drawing costs more than any other part of a message box,
+// which a person waits for.
 const drawn = new Map();
+const spares = new Map();
 
 // An <svg> for the MB_ICON style bits of a message box.
 export function systemIcon(style) {
@@ -77,5 +80,16 @@ export function systemIcon(style) {
     svg.append(...drawing.parts());
     drawn.set(drawing, svg);
   }
-  return svg.cloneNode(true);
+  const copy = spares.get(drawing) ?? svg.cloneNode(true);
+  spares.delete(drawing);
+  return copy;
+}
+
+// Whether an icon shown before has no copy ready for the next message box.
+export function spareIconsWanted() {
+  return spares.size < drawn.size;
+}
+
+export function makeSpareIcons() {
+  for (const [drawing, svg] of drawn) if (!spares.has(drawing)) spares.set(drawing, svg.cloneNode(true));
 }

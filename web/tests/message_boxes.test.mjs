@@ -63,6 +63,26 @@ test('Save Settings with an invalid path shows the "Invalid path" box; OK closes
   assert.deepEqual(names.filter((name) => name !== 'Progman' && name !== 'PMGroup'), ['MAINWNDW']);
 });
 
+test('another page on the session sees each box open and close as this page answers it', async () => {
+  const watcher = await browser.context.newPage();
+  try {
+    await watcher.goto(session.url);
+    await windowNamed(watcher, 'MAINWNDW').waitFor();
+    for (const answer of ['Enter', 'Escape']) {
+      const box = await saveWithInvalidPath();
+      const seen = messageBox(watcher, 'Invalid path');
+      await seen.waitFor();
+      // The second box shows the icon too (a copy made while the page was idle).
+      for (const shown of [box, seen]) assert.equal(await shown.locator('.system-icon').getAttribute('aria-label'), 'exclamation');
+      await page.keyboard.press(answer);
+      await box.waitFor({ state: 'detached' });
+      await seen.waitFor({ state: 'detached' });
+    }
+  } finally {
+    await watcher.close();
+  }
+});
+
 test('Enter and Escape answer the box from the keyboard', async () => {
   for (const key of ['Enter', 'Escape']) {
     const box = await saveWithInvalidPath();
