@@ -27,10 +27,11 @@ std::string HttpRequest::Query(const std::string& name) const
     return it == query.end() ? std::string() : it->second;
 }
 
-void HttpServer::Answer::Send(HttpResponse response)
+void HttpServer::Answer::Send(HttpResponse response, std::function<void()> afterwards)
 {
     m_kind = Kind::Send;
     m_response = std::move(response);
+    m_afterwards = std::move(afterwards);
 }
 
 std::shared_ptr<HttpServer::Deferred> HttpServer::Answer::Defer()
@@ -179,6 +180,8 @@ struct HttpServer::Impl {
     std::unordered_map<std::uint64_t, Request*> suspended;  // deferred and waiting, by id
     // A connection was resumed since the library last ran: it must run again at once.
     bool resumed = false;
+    // What runs once the answers given in the library's current round have gone out.
+    std::vector<std::function<void()>> afterwards;
 
     ~Impl() { CloseFds(); }
 
@@ -339,6 +342,8 @@ struct HttpServer::Impl {
         switch (answer.m_kind) {
             case Answer::Kind::Send:
                 request.state = Request::State::Answered;
+                if (answer.m_afterwards)
+                    afterwards.push_back(std::move(answer.m_afterwards));
                 return Queue(request.mhd, std::move(answer.m_response), false);
             case Answer::Kind::Defer:
                 request.state = Request::State::Deferred;
@@ -602,10 +607,19 @@ struct HttpServer::Impl {
             TakeHangups();
             LookAtWaits(everyone);
             resumed = false;
-            MHD_run(daemon);
+            RunLibrary();
             EnforceDeadlines();
         }
         ShutDown();
+    }
+
+    // The library reads and sends what it can, calling the handler; then the work that waited
+    // for its answers to go out.
+    void RunLibrary()
+    {
+        MHD_run(daemon);
+        for (auto& work : std::exchange(afterwards, {}))
+            work();
     }
 
     // Waiting requests get their last answer, work in progress is dropped, and after a moment
@@ -621,7 +635,7 @@ struct HttpServer::Impl {
             Resume(*request, std::nullopt);
         Clock::time_point until = Clock::now() + kStopGrace;
         do {
-            MHD_run(daemon);
+            RunLibrary();
             ::poll(nullptr, 0, 5);
         } while (Clock::now() < until && AnswersLeaving());
         MHD_stop_daemon(daemon);

@@ -77,7 +77,9 @@ public:
     // What a handler does with a request: exactly one of these.
     class Answer {
     public:
-        void Send(HttpResponse response);
+        // `afterwards`, when given, runs on the server's thread once the answer has gone out (after
+        // the library's round that sends it): work that must not hold the answer up.
+        void Send(HttpResponse response, std::function<void()> afterwards = {});
         std::shared_ptr<Deferred> Defer();
         void Wait(std::string key, Clock::time_point deadline, Look look);
 
@@ -85,6 +87,7 @@ public:
         friend class HttpServer;
         enum class Kind { None, Send, Defer, Wait } m_kind = Kind::None;
         HttpResponse m_response;
+        std::function<void()> m_afterwards;
         std::string m_key;
         Clock::time_point m_deadline;
         Look m_look;

@@ -278,7 +278,15 @@ void WebServer::AnswerInput(const HttpRequest& request, HttpServer::Answer& answ
             web::TryApplyInput(request.body, kInputPatience,
                                [&](const web::InputOutcome& input) { now = answerOf(input); });
         if (now) {
-            answer.Send(std::move(*now));
+            // The input's screen goes to the other pages once its answer has gone out; by the
+            // work thread when a program took the session meanwhile (a timer, say).
+            std::function<void()> publish;
+            if (quick.answered)
+                publish = [shared = m_shared] {
+                    if (!web::TryPublishAnsweredInput())
+                        shared->Post([] { web::PublishAnsweredInput(); });
+                };
+            answer.Send(std::move(*now), std::move(publish));
             return;
         }
         if (quick.applied) {

@@ -67,16 +67,27 @@ void StopWatching()
 namespace {
 using AnswerTo = std::function<void(const InputOutcome&)>;
 
-// Tells `answer` the screen the input left (the lock held, the session idle), before the
-// display's thread is woken at the input's end and before the screen is published: the
-// server's thread is woken once, for the answer. Other pages get the same screen at once.
-void AnswerAndPublish(InputOutcome& outcome, const AnswerTo& answer)
+// Tells `answer` the screen the input left (the lock held, the session idle).
+void TellAnswer(InputOutcome& outcome, const AnswerTo& answer)
 {
     outcome.version = g_watch.Version();
     outcome.screen = *g_watch.IdleScreenText();
     answer(outcome);
+}
+
+// The input's end: other pages get its screen.
+void EndAndPublish()
+{
     g_watch.EndInput();
     g_watch.PublishIdleScreen();
+}
+
+// The answer comes before the display's thread is woken at the input's end and before the
+// screen is published: the server's thread is woken once, for the answer.
+void AnswerAndPublish(InputOutcome& outcome, const AnswerTo& answer)
+{
+    TellAnswer(outcome, answer);
+    EndAndPublish();
 }
 
 // An input begins once every task waits; while it is in progress the display's thread leaves
@@ -129,11 +140,28 @@ QuickInput TryApplyInput(const std::string& text, std::chrono::steady_clock::dur
     outcome.taken = Begin(lock, input);
     if (!plat::TheScheduler().WaitUntilIdleFor(lock, patience))
         return {true, PendingInput{outcome.taken}};  // the lock is let go
-    if (!outcome.taken)
+    if (!outcome.taken) {
         Refuse(outcome, answer);
-    else
-        AnswerAndPublish(outcome, answer);
-    return {true, std::nullopt};
+        return {true, std::nullopt};
+    }
+    // The server sends the answer before the screen goes to the other pages.
+    TellAnswer(outcome, answer);
+    return {true, std::nullopt, true};
+}
+
+bool TryPublishAnsweredInput()
+{
+    plat::SessionLock lock(plat::TheScheduler().Mutex(), std::try_to_lock);
+    if (!lock.owns_lock())
+        return false;
+    EndAndPublish();
+    return true;
+}
+
+void PublishAnsweredInput()
+{
+    plat::SessionLock lock(plat::TheScheduler().Mutex());
+    EndAndPublish();
 }
 
 void FinishInput(const PendingInput& pending, const AnswerTo& answer)

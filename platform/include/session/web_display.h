@@ -72,15 +72,23 @@ struct PendingInput {
 struct QuickInput {
     bool applied = false;                 // false: the session was busy and nothing was done
     std::optional<PendingInput> pending;  // applied, and still to be answered by FinishInput
+    bool answered = false;                // taken and answered: its screen is still to be published
 };
 // Never waits for the session lock: when it is free and every task waits, applies the input
 // on the calling thread and waits up to `patience` for the session to be idle again, then
 // tells `answer` as ApplyInput does. A thread that must not wait long (the web server's) calls
 // it; the usual way (ApplyInput on another thread) takes the input when it was not applied,
 // and every input of a session whose idle points may take long (outside drives).
+// An input it answers (`answered`) is not published yet: it stays in progress (the display's
+// thread leaves the screens to it) until TryPublishAnsweredInput or PublishAnsweredInput
+// publishes its screen to the other pages, which the caller does once the answer has gone out.
 PLATFORM_HOST_API QuickInput TryApplyInput(const std::string& input,
                                            std::chrono::steady_clock::duration patience,
                                            const std::function<void(const InputOutcome&)>& answer);
+// Ends an answered input and publishes its screen. The first never waits for the session lock
+// (false: it was taken, and nothing was done); the second takes it.
+PLATFORM_HOST_API bool TryPublishAnsweredInput();
+PLATFORM_HOST_API void PublishAnsweredInput();
 // Takes the session lock, waits until the session is idle and answers the pending input.
 PLATFORM_HOST_API void FinishInput(const PendingInput& pending,
                                    const std::function<void(const InputOutcome&)>& answer);
