@@ -1,5 +1,8 @@
 #include "web_http.h"
 
+#include "web_socket_frames.h"
+#include "web_socket_links.h"
+
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
@@ -11,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +51,12 @@ void HttpServer::Answer::Wait(std::string key, Clock::time_point deadline, Look 
     m_key = std::move(key);
     m_deadline = deadline;
     m_look = std::move(look);
+}
+
+void HttpServer::Answer::Upgrade(MessageHandler handler)
+{
+    m_kind = Kind::Upgrade;
+    m_messages = std::move(handler);
 }
 
 namespace {
@@ -138,6 +148,7 @@ struct Connection {
     Clock::time_point readySince;
     bool answering = false;  // a whole request is in and being answered
     bool closing = false;    // cut by the server; the library closes it at its next look
+    bool upgraded = false;   // a WebSocket now, served by the links
     Request* request = nullptr;
 };
 
@@ -182,6 +193,9 @@ struct HttpServer::Impl {
     bool resumed = false;
     // What runs once the answers given in the library's current round have gone out.
     std::vector<std::function<void()>> afterwards;
+    // The connections that became WebSockets, and the handlers of those about to.
+    std::unique_ptr<WebSocketLinks> links;  // made as the server starts
+    std::unordered_map<MHD_Connection*, MessageHandler> upgrading;
 
     ~Impl() { CloseFds(); }
 
@@ -361,12 +375,77 @@ struct HttpServer::Impl {
                 MHD_suspend_connection(request.mhd);
                 Watch(request);
                 return MHD_YES;
+            case Answer::Kind::Upgrade:
+                request.state = Request::State::Answered;
+                return Upgrade(request, std::move(answer.m_messages));
             case Answer::Kind::None:
                 break;
         }
         request.state = Request::State::Answered;
         return Queue(request.mhd, HttpResponse{500, "text/plain; charset=utf-8", "no answer\n", {}},
                      false);
+    }
+
+    // ----- WebSockets -----
+
+    // Answers a WebSocket handshake, or refuses a request that is none.
+    MHD_Result Upgrade(Request& request, MessageHandler handler)
+    {
+        auto header = [&](const char* name) {
+            const char* value = MHD_lookup_connection_value(request.mhd, MHD_HEADER_KIND, name);
+            return std::string(value ? value : "");
+        };
+        auto names = [](std::string value, const char* token) {
+            for (char& c : value)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return value.find(token) != std::string::npos;
+        };
+        const std::string key = header("Sec-WebSocket-Key");
+        if (request.request.method != "GET" || !names(header("Upgrade"), "websocket") ||
+            !names(header("Connection"), "upgrade") || header("Sec-WebSocket-Version") != "13" ||
+            !websocket::ValidKey(key))
+            return Queue(
+                request.mhd,
+                HttpResponse{
+                    400, "text/plain; charset=utf-8", "a WebSocket handshake was expected\n", {}},
+                false);
+        MHD_Response* answer = MHD_create_response_for_upgrade(&Impl::OnUpgraded, this);
+        if (!answer)
+            return MHD_NO;
+        for (const auto& [name, value] : commonHeaders)
+            MHD_add_response_header(answer, name.c_str(), value.c_str());
+        MHD_add_response_header(answer, MHD_HTTP_HEADER_UPGRADE, "websocket");
+        MHD_add_response_header(answer, "Sec-WebSocket-Accept", websocket::AcceptKey(key).c_str());
+        upgrading[request.mhd] = std::move(handler);
+        MHD_Result queued = MHD_queue_response(request.mhd, MHD_HTTP_SWITCHING_PROTOCOLS, answer);
+        MHD_destroy_response(answer);
+        if (queued != MHD_YES)
+            upgrading.erase(request.mhd);
+        return queued;
+    }
+
+    // The handshake's answer went out: the links serve the socket from now on.
+    static void OnUpgraded(void* self, MHD_Connection* mhd, void*, const char* extra,
+                           size_t extraSize, MHD_socket socket, MHD_UpgradeResponseHandle* handle)
+    {
+        auto& impl = *static_cast<Impl*>(self);
+        auto it = impl.upgrading.find(mhd);
+        MessageHandler handler = it != impl.upgrading.end() ? std::move(it->second) : nullptr;
+        if (it != impl.upgrading.end())
+            impl.upgrading.erase(it);
+        std::string address;
+        if (auto connection = impl.connections.find(mhd); connection != impl.connections.end()) {
+            connection->second->upgraded = true;
+            connection->second->answering = false;
+            address = connection->second->address;
+        }
+        if (!handler) {
+            MHD_upgrade_action(handle, MHD_UPGRADE_ACTION_CLOSE);
+            return;
+        }
+        impl.links->Add(socket, handle, std::move(address),
+                        std::string_view(extra ? extra : "", extra ? extraSize : 0),
+                        std::move(handler));
     }
 
     MHD_Result Queue(MHD_Connection* mhd, HttpResponse response, bool close)
@@ -522,7 +601,7 @@ struct HttpServer::Impl {
     {
         Connection* oldest = nullptr;
         for (const auto& [mhd, connection] : connections) {
-            if (connection->closing || connection->answering)
+            if (connection->closing || connection->answering || connection->upgraded)
                 continue;
             if (address && connection->address != *address)
                 continue;
@@ -539,7 +618,8 @@ struct HttpServer::Impl {
             EndWait(*request, true);
             return true;
         }
-        return false;
+        // A page whose WebSocket is closed sends its inputs as requests, and opens another.
+        return links->CloseOldest(address);
     }
 
     // Shuts the socket down under the library, which closes the connection at its next look
@@ -555,7 +635,7 @@ struct HttpServer::Impl {
     {
         Clock::time_point now = Clock::now();
         for (const auto& [mhd, connection] : connections)
-            if (!connection->closing && !connection->answering &&
+            if (!connection->closing && !connection->answering && !connection->upgraded &&
                 now - connection->readySince >= limits.requestDeadline)
                 Cut(*connection);
     }
@@ -565,7 +645,7 @@ struct HttpServer::Impl {
         Clock::time_point now = Clock::now();
         Clock::time_point until = now + std::chrono::milliseconds(kLongestSleepMs);
         for (const auto& [mhd, connection] : connections)
-            if (!connection->closing && !connection->answering)
+            if (!connection->closing && !connection->answering && !connection->upgraded)
                 until = std::min(until, connection->readySince + limits.requestDeadline);
         for (const auto& [id, request] : suspended)
             if (request->state == Request::State::Waiting)
@@ -586,10 +666,12 @@ struct HttpServer::Impl {
         int epollFd = -1;
         if (const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_EPOLL_FD))
             epollFd = info->epoll_fd;
-        pollfd fds[3] = {
-            {epollFd, POLLIN, 0}, {mailbox->eventFd, POLLIN, 0}, {hangupFd, POLLIN, 0}};
+        pollfd fds[4] = {{epollFd, POLLIN, 0},
+                         {mailbox->eventFd, POLLIN, 0},
+                         {hangupFd, POLLIN, 0},
+                         {links->PollFd(), POLLIN, 0}};
         for (;;) {
-            ::poll(fds, 3, SleepMs());
+            ::poll(fds, 4, SleepMs());
             bool everyone = false;
             std::vector<std::pair<std::uint64_t, HttpResponse>> finished;
             {
@@ -604,6 +686,8 @@ struct HttpServer::Impl {
             for (auto& [id, response] : finished)
                 if (auto it = suspended.find(id); it != suspended.end())
                     Resume(*it->second, std::move(response));
+            links->DeliverReplies();
+            links->Serve();
             TakeHangups();
             LookAtWaits(everyone);
             resumed = false;
@@ -626,6 +710,7 @@ struct HttpServer::Impl {
     // for those answers to leave, every connection closes.
     void ShutDown()
     {
+        links->CloseAll();
         for (Request* request : Waits())
             EndWait(*request, true);
         std::vector<Request*> rest;
@@ -703,11 +788,17 @@ bool HttpServer::Start(const char* address, int port)
         return false;
     }
     const HttpLimits& limits = impl.limits;
+    impl.links = std::make_unique<WebSocketLinks>(
+        [mailbox = impl.mailbox] {
+            std::lock_guard<std::mutex> guard(mailbox->mutex);
+            mailbox->Signal();
+        },
+        limits.largestBody);
     // The library's own limits stand behind ours, which close older connections to make room
     // before the library would refuse new ones.
     impl.daemon = MHD_start_daemon(
-        MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME, 0, &Impl::OnAdmit, &impl, &Impl::OnRequest, &impl,
-        MHD_OPTION_LISTEN_SOCKET, listenFd, MHD_OPTION_CONNECTION_LIMIT,
+        MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_ALLOW_UPGRADE, 0, &Impl::OnAdmit, &impl,
+        &Impl::OnRequest, &impl, MHD_OPTION_LISTEN_SOCKET, listenFd, MHD_OPTION_CONNECTION_LIMIT,
         static_cast<unsigned>(limits.connections * 2), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
         static_cast<unsigned>(limits.connectionsPerAddress * 2), MHD_OPTION_CONNECTION_TIMEOUT,
         limits.sendTimeoutSeconds, MHD_OPTION_NOTIFY_CONNECTION, &Impl::OnConnection, &impl,

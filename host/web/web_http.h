@@ -74,6 +74,18 @@ public:
     using Look =
         std::function<std::optional<HttpResponse>(bool last, Clock::time_point& lookAgainAt)>;
 
+    // The answer to a message that came on a WebSocket: Send it once, from any thread.
+    // `afterwards`, when given, runs on the server's thread once the answer has gone out.
+    class Reply {
+    public:
+        virtual ~Reply() = default;
+        virtual void Send(std::string text, std::function<void()> afterwards) = 0;
+    };
+    // Called on the server's thread with each text message of a WebSocket, in order: the next
+    // one waits until this one is answered.
+    using MessageHandler =
+        std::function<void(const std::string& message, const std::shared_ptr<Reply>& reply)>;
+
     // What a handler does with a request: exactly one of these.
     class Answer {
     public:
@@ -82,15 +94,19 @@ public:
         void Send(HttpResponse response, std::function<void()> afterwards = {});
         std::shared_ptr<Deferred> Defer();
         void Wait(std::string key, Clock::time_point deadline, Look look);
+        // The request's connection becomes a WebSocket whose messages go to `handler` (a request
+        // that is no WebSocket handshake is refused).
+        void Upgrade(MessageHandler handler);
 
     private:
         friend class HttpServer;
-        enum class Kind { None, Send, Defer, Wait } m_kind = Kind::None;
+        enum class Kind { None, Send, Defer, Wait, Upgrade } m_kind = Kind::None;
         HttpResponse m_response;
         std::function<void()> m_afterwards;
         std::string m_key;
         Clock::time_point m_deadline;
         Look m_look;
+        MessageHandler m_messages;
         std::shared_ptr<Deferred> m_deferred;
         std::function<std::shared_ptr<Deferred>()> m_makeDeferred;
     };

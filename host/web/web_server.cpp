@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <thread>
 
@@ -266,17 +267,17 @@ void WebServer::AnswerState(const HttpRequest& request, HttpServer::Answer& answ
 // well under a millisecond), answered at once: the hand-overs to the work thread and back cost
 // more than that. The work thread finishes what takes longer, and takes an input that finds
 // the session busy.
-void WebServer::AnswerInput(const HttpRequest& request, HttpServer::Answer& answer)
+void WebServer::TakeInput(const std::string& input, const std::string& page,
+                          const InputReplies& replies)
 {
-    std::string page = request.Query("client");
-    auto answerOf = [shared = m_shared, page](const web::InputOutcome& input) {
-        return shared->InputAnswer(input, page);
+    auto answerOf = [shared = m_shared, page](const web::InputOutcome& outcome) {
+        return shared->InputAnswer(outcome, page);
     };
     if (m_shared->NoWork()) {
         std::optional<HttpResponse> now;
         web::QuickInput quick =
-            web::TryApplyInput(request.body, kInputPatience,
-                               [&](const web::InputOutcome& input) { now = answerOf(input); });
+            web::TryApplyInput(input, kInputPatience,
+                               [&](const web::InputOutcome& outcome) { now = answerOf(outcome); });
         if (now) {
             // The input's screen goes to the other pages once its answer has gone out; by the
             // work thread when a program took the session meanwhile (a timer, say).
@@ -286,24 +287,58 @@ void WebServer::AnswerInput(const HttpRequest& request, HttpServer::Answer& answ
                     if (!web::TryPublishAnsweredInput())
                         shared->Post([] { web::PublishAnsweredInput(); });
                 };
-            answer.Send(std::move(*now), std::move(publish));
+            replies.now(std::move(*now), std::move(publish));
             return;
         }
         if (quick.applied) {
-            auto deferred = answer.Defer();
-            m_shared->Post([deferred, answerOf, pending = *quick.pending] {
-                web::FinishInput(pending, [&](const web::InputOutcome& input) {
-                    deferred->Finish(answerOf(input));
-                });
+            m_shared->Post([finish = replies.later(), answerOf, pending = *quick.pending] {
+                web::FinishInput(
+                    pending, [&](const web::InputOutcome& outcome) { finish(answerOf(outcome)); });
             });
             return;
         }
     }
-    auto deferred = answer.Defer();
-    m_shared->Post([deferred, answerOf, body = request.body] {
-        web::ApplyInput(body,
-                        [&](const web::InputOutcome& input) { deferred->Finish(answerOf(input)); });
+    m_shared->Post([finish = replies.later(), answerOf, input] {
+        web::ApplyInput(input,
+                        [&](const web::InputOutcome& outcome) { finish(answerOf(outcome)); });
     });
+}
+
+void WebServer::AnswerInput(const HttpRequest& request, HttpServer::Answer& answer)
+{
+    TakeInput(request.body, request.Query("client"),
+              {[&answer](HttpResponse response, std::function<void()> afterwards) {
+                   answer.Send(std::move(response), std::move(afterwards));
+               },
+               [&answer] {
+                   return [deferred = answer.Defer()](HttpResponse response) {
+                       deferred->Finish(std::move(response));
+                   };
+               }});
+}
+
+// The page's WebSocket: each message is an input, answered with what the answer to the same
+// input as a request carries (an input refused as {"taken":false,"refused":"why"}). An answer
+// comes sooner so: the browser sets up no request for it.
+void WebServer::OpenSocket(const HttpRequest& request, HttpServer::Answer& answer)
+{
+    answer.Upgrade(
+        [this, page = request.Query("client")](const std::string& message,
+                                               const std::shared_ptr<HttpServer::Reply>& reply) {
+            auto send = [reply](HttpResponse response, std::function<void()> afterwards) {
+                if (response.status != 200) {
+                    std::string why = response.body.substr(0, response.body.find('\n'));
+                    response.body = nlohmann::json{{"taken", false}, {"refused", why}}.dump(
+                        -1, ' ', false, nlohmann::json::error_handler_t::replace);
+                }
+                reply->Send(std::move(response.body), std::move(afterwards));
+            };
+            TakeInput(message, page, {send, [send] {
+                                          return [send](HttpResponse response) {
+                                              send(std::move(response), {});
+                                          };
+                                      }});
+        });
 }
 
 void WebServer::Handle(const HttpRequest& request, HttpServer::Answer& answer)
@@ -323,6 +358,8 @@ void WebServer::Handle(const HttpRequest& request, HttpServer::Answer& answer)
         AnswerState(request, answer);
     } else if (under == "api/input" && request.method == "POST") {
         AnswerInput(request, answer);
+    } else if (under == "api/socket" && get) {
+        OpenSocket(request, answer);
     } else if (under == "api/icon" && get) {
         auto deferred = answer.Defer();
         m_shared->Post([deferred, window = request.Query("window")] {

@@ -36,7 +36,16 @@ public:
 
 private:
     void Handle(const HttpRequest& request, HttpServer::Answer& answer);
+    // How an input is answered: at once, with what runs once the answer has gone out (on the
+    // server's thread, within the handler), or later (what `later` gives, asked within the
+    // handler, finishes it from any thread).
+    struct InputReplies {
+        std::function<void(HttpResponse, std::function<void()>)> now;
+        std::function<std::function<void(HttpResponse)>()> later;
+    };
+    void TakeInput(const std::string& input, const std::string& page, const InputReplies& replies);
     void AnswerInput(const HttpRequest& request, HttpServer::Answer& answer);
+    void OpenSocket(const HttpRequest& request, HttpServer::Answer& answer);
     bool Admits(const HttpRequest& request) const;
     void AnswerState(const HttpRequest& request, HttpServer::Answer& answer);
 

@@ -1,6 +1,7 @@
 // The page's line to win: a long poll that comes back as soon as the screen changes, and the
 // person's input, sent one at a time in the order it was made. Every answer carries the whole
-// screen with a version number; the newest one wins.
+// screen with a version number; the newest one wins. Inputs go over a WebSocket while one is
+// open (its answer comes sooner: the browser sets up no request for it), else as requests.
 
 const RETRY_AFTER_MS = 1000;
 // How often an ended page tries its address again, to come back when a session serves it.
@@ -35,6 +36,9 @@ export class Connection {
     this.version = 0;
     this.inputs = Promise.resolve();
     this.ended = false;
+    this.socket = null;
+    // What waits for the socket's next answer (one input at a time is sent).
+    this.awaitingAnswer = null;
     // The answer to an input brings the screen as the input left it; the server leaves that
     // screen out of this page's long poll, which it knows by this id.
     this.id = [...crypto.getRandomValues(new Uint8Array(8))].map((byte) => byte.toString(16).padStart(2, '0')).join('');
@@ -42,6 +46,29 @@ export class Connection {
 
   start() {
     this.poll();
+    this.openSocket();
+  }
+
+  openSocket() {
+    if (this.ended || typeof WebSocket === 'undefined') return;
+    const address = new URL(`api/socket?client=${this.id}`, document.baseURI);
+    address.protocol = address.protocol === 'https:' ? 'wss:' : 'ws:';
+    const socket = new WebSocket(address);
+    socket.addEventListener('open', () => (this.socket = socket));
+    socket.addEventListener('message', (event) => this.takeAnswer(event.data));
+    socket.addEventListener('close', () => {
+      if (this.socket === socket) this.socket = null;
+      // An input sent on it may or may not have been taken: it counts as not taken.
+      this.takeAnswer(null);
+      // Requests carry the inputs until another socket opens.
+      if (!this.ended) setTimeout(() => this.openSocket(), RETRY_AFTER_MS);
+    });
+  }
+
+  takeAnswer(text) {
+    const waiting = this.awaitingAnswer;
+    this.awaitingAnswer = null;
+    waiting?.(text);
   }
 
   async poll() {
@@ -83,6 +110,7 @@ export class Connection {
       if (this.ended) return false;
       const made = typeof input === 'function' ? input() : input;
       if (!made) return false;
+      if (this.socket?.readyState === WebSocket.OPEN) return this.sendOnSocket(made);
       try {
         const response = await fetch(`api/input?client=${this.id}`, {
           method: 'POST',
@@ -100,6 +128,21 @@ export class Connection {
     });
     this.inputs = sent;
     return sent;
+  }
+
+  async sendOnSocket(input) {
+    const text = await new Promise((resolve) => {
+      this.awaitingAnswer = resolve;
+      this.socket.send(JSON.stringify(input));
+    });
+    if (text === null) return false;
+    try {
+      const answer = JSON.parse(text);
+      if (answer.state) this.accept(answer.state);
+      return answer.taken === true;
+    } catch {
+      return false;
+    }
   }
 
   // Lines [first, first + count) of a long edit text: {revision, count, first, lines}, or null.
@@ -139,6 +182,7 @@ export class Connection {
   lose(message) {
     if (this.ended) return;
     this.ended = true;
+    this.socket?.close();
     this.onLost(message);
     this.comeBack();
   }
