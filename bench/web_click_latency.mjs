@@ -8,6 +8,8 @@
 // work until it has drawn the frame after an input, and that shows in any round trip a click
 // starts), and started with no input at all. The ratio of the click's median to the first is
 // the figure to watch (target: at most 1.25); the ratio to the second is printed beside it.
+// The page sends the click over its WebSocket (the way every input goes while it is open), the
+// peer as a request of its own: the browser's setting up of a request is part of the peer.
 //
 //   node bench/web_click_latency.mjs [CLICKS]      (after a build; WIN=path/to/win to choose)
 import { control, messageBox, openDesktop, startBrowser, startSession, windowNamed } from '../web/tests/support.mjs';
