@@ -177,7 +177,7 @@ void WebSocketLinks::DeliverReplies()
                 reply.afterwards();
             continue;
         }
-        Answer(*it->second, std::move(reply.text), std::move(reply.afterwards));
+        SendAnswer(*it->second, std::move(reply.text), std::move(reply.afterwards));
         HandleNext(*it->second);
     }
     ForgetClosed();
@@ -272,11 +272,11 @@ void WebSocketLinks::HandleNext(Socket& socket)
         socket.handler(message, reply);
         reply->EndHandler();
         if (auto now = reply->TakeNow())
-            Answer(socket, std::move(now->text), std::move(now->afterwards));
+            SendAnswer(socket, std::move(now->text), std::move(now->afterwards));
     }
 }
 
-void WebSocketLinks::Answer(Socket& socket, std::string text, std::function<void()> afterwards)
+void WebSocketLinks::SendAnswer(Socket& socket, std::string text, std::function<void()> afterwards)
 {
     socket.answering = false;
     if (!socket.closed) {

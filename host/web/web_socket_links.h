@@ -49,7 +49,7 @@ public:
 private:
     void Read(Socket& socket);
     void Flush(Socket& socket);
-    void Answer(Socket& socket, std::string text, std::function<void()> afterwards);
+    void SendAnswer(Socket& socket, std::string text, std::function<void()> afterwards);
     void HandleNext(Socket& socket);
     void Close(Socket& socket, std::uint16_t code);
     void ForgetClosed();
