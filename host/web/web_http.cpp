@@ -196,6 +196,7 @@ struct HttpServer::Impl {
     // The connections that became WebSockets, and the handlers of those about to.
     std::unique_ptr<WebSocketLinks> links;  // made as the server starts
     std::unordered_map<MHD_Connection*, MessageHandler> upgrading;
+    bool stopping = false;  // no connection becomes a WebSocket any more
 
     ~Impl() { CloseFds(); }
 
@@ -234,6 +235,7 @@ struct HttpServer::Impl {
                 }
             }
             impl.connections.erase(mhd);
+            impl.upgrading.erase(mhd);
             return;
         }
         auto connection = std::make_unique<Connection>();
@@ -439,7 +441,7 @@ struct HttpServer::Impl {
             connection->second->answering = false;
             address = connection->second->address;
         }
-        if (!handler) {
+        if (!handler || impl.stopping) {
             MHD_upgrade_action(handle, MHD_UPGRADE_ACTION_CLOSE);
             return;
         }
@@ -710,6 +712,7 @@ struct HttpServer::Impl {
     // for those answers to leave, every connection closes.
     void ShutDown()
     {
+        stopping = true;
         links->CloseAll();
         for (Request* request : Waits())
             EndWait(*request, true);
