@@ -4,6 +4,8 @@
 // open (its answer comes sooner: the browser sets up no request for it), else as requests.
 
 const RETRY_AFTER_MS = 1000;
+// A socket that cannot be opened is tried again less and less often, down to this.
+const SOCKET_RETRY_LONGEST_MS = 30000;
 // How often an ended page tries its address again, to come back when a session serves it.
 const COME_BACK_EVERY_MS = 2000;
 
@@ -37,6 +39,7 @@ export class Connection {
     this.inputs = Promise.resolve();
     this.ended = false;
     this.socket = null;
+    this.socketRetryMs = RETRY_AFTER_MS;
     // What waits for the socket's next answer (one input at a time is sent).
     this.awaitingAnswer = null;
     // The answer to an input brings the screen as the input left it; the server leaves that
@@ -54,14 +57,21 @@ export class Connection {
     const address = new URL(`api/socket?client=${this.id}`, document.baseURI);
     address.protocol = address.protocol === 'https:' ? 'wss:' : 'ws:';
     const socket = new WebSocket(address);
-    socket.addEventListener('open', () => (this.socket = socket));
+    let opened = false;
+    socket.addEventListener('open', () => {
+      opened = true;
+      this.socket = socket;
+      this.socketRetryMs = RETRY_AFTER_MS;
+    });
     socket.addEventListener('message', (event) => this.takeAnswer(event.data));
     socket.addEventListener('close', () => {
       if (this.socket === socket) this.socket = null;
       // An input sent on it may or may not have been taken: it counts as not taken.
-      this.takeAnswer(null);
+      if (opened) this.takeAnswer(null);
       // Requests carry the inputs until another socket opens.
-      if (!this.ended) setTimeout(() => this.openSocket(), RETRY_AFTER_MS);
+      if (this.ended) return;
+      setTimeout(() => this.openSocket(), this.socketRetryMs);
+      if (!opened) this.socketRetryMs = Math.min(2 * this.socketRetryMs, SOCKET_RETRY_LONGEST_MS);
     });
   }
 
@@ -110,7 +120,7 @@ export class Connection {
       if (this.ended) return false;
       const made = typeof input === 'function' ? input() : input;
       if (!made) return false;
-      if (this.socket?.readyState === WebSocket.OPEN) return this.sendOnSocket(made);
+      if (this.socket && this.socket.readyState === this.socket.OPEN) return this.sendOnSocket(made);
       try {
         const response = await fetch(`api/input?client=${this.id}`, {
           method: 'POST',

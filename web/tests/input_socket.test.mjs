@@ -66,6 +66,33 @@ test('inputs are answered in the order they came, each with the screen it left',
   await page.keyboard.press('Enter');
 });
 
+test('a page whose socket cannot open sends its inputs as requests', async () => {
+  const withoutSockets = await browser.context.newPage();
+  try {
+    // Every socket is refused, as by a proxy that takes no WebSockets.
+    await withoutSockets.addInitScript(() => {
+      window.WebSocket = class extends EventTarget {
+        constructor() {
+          super();
+          setTimeout(() => this.dispatchEvent(new Event('close')));
+        }
+      };
+    });
+    await withoutSockets.goto(session.url);
+    const main = withoutSockets.locator('.window[data-name="MAINWNDW"]');
+    await main.waitFor();
+    await main.locator('.control[data-id="211"]').click();
+    const box = withoutSockets.locator('.window.message-box[aria-label="Invalid path"]');
+    await box.waitFor();
+    await withoutSockets.keyboard.press('Enter');
+    await box.waitFor({ state: 'detached' });
+    const requests = await withoutSockets.evaluate(() => performance.getEntriesByType('resource').filter((entry) => entry.name.includes('api/input')).length);
+    assert.ok(requests >= 2, `${requests} input requests`);
+  } finally {
+    await withoutSockets.close();
+  }
+});
+
 // A raw connection: the handshake with the headers given, then `bytes`; resolves with what the
 // server sent back until it closed the connection (or a second passed).
 function rawExchange(headers, bytes = Buffer.alloc(0)) {
