@@ -3,7 +3,7 @@
 // trough a page towards the press, and the thumb is dragged; what that does is the owner's:
 // `scroll(code, position)` with Windows' SB_ codes. The owner tells it the range and where
 // the thumb is (`show`).
-import { element, setStyle } from './text.js';
+import { element, place, setStyle } from './text.js';
 
 export const SB_LINEUP = 0;
 export const SB_LINEDOWN = 1;
@@ -280,10 +280,7 @@ export function lineScrolling(line, wraps = () => false) {
   };
 }
 
-function placeBar(el, [left, top, width, height]) {
-  setStyle(el, 'left', `${left}px`);
-  setStyle(el, 'top', `${top}px`);
-  setStyle(el, 'width', `${Math.max(0, width)}px`);
-  setStyle(el, 'height', `${Math.max(0, height)}px`);
+function placeBar(el, rect) {
+  place(el, rect);
   setStyle(el, 'z-index', '50000');
 }
