@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import net from 'node:net';
 import { after, before, test } from 'node:test';
-import { openDesktop, startBrowser, startSession } from './support.mjs';
+import { controlHandle, openDesktop, startBrowser, startSession } from './support.mjs';
 
 let session;
 let browser;
@@ -43,8 +43,7 @@ function answersTo(inputs) {
 
 test('inputs are answered in the order they came, each with the screen it left', async () => {
   const state = await page.evaluate(async () => (await fetch('api/state?since=0')).json());
-  const main = state.windows.find((window) => window.name === 'MAINWNDW');
-  const handle = (id) => main.children.find((child) => child.id === id).handle;
+  const handle = (id) => controlHandle(state, 'MAINWNDW', id);
   const answers = await answersTo([
     { action: 'type', window: handle(209), text: 'Q:\\NOWHERE' },
     { action: 'click', window: handle(211) },

@@ -3,7 +3,7 @@
 // HTTP, as a second page would.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { startSession } from './support.mjs';
+import { controlHandle, startSession } from './support.mjs';
 
 let session;
 
@@ -25,16 +25,11 @@ async function api(pathAndQuery, body) {
   return response.json();
 }
 
-function control(state, windowName, id) {
-  const window = state.windows.find((candidate) => candidate.name === windowName);
-  return window.children.find((child) => child.id === id).handle;
-}
-
 test("another page's long poll gets the screen that an input's answer brought", async () => {
   const first = await api('api/state?since=0&client=sender');
-  await api('api/input?client=sender', { action: 'type', window: control(first, 'MAINWNDW', 209), text: 'Q:\\NOWHERE' });
+  await api('api/input?client=sender', { action: 'type', window: controlHandle(first, 'MAINWNDW', 209), text: 'Q:\\NOWHERE' });
   // Save Settings with a path that does not exist: the "Invalid path" box.
-  const answer = await api('api/input?client=sender', { action: 'click', window: control(first, 'MAINWNDW', 211) });
+  const answer = await api('api/input?client=sender', { action: 'click', window: controlHandle(first, 'MAINWNDW', 211) });
   assert.equal(answer.taken, true);
   const boxIn = (state) => state.windows.some((window) => window.text === 'Invalid path');
   assert.ok(boxIn(answer.state));

@@ -143,6 +143,13 @@ export function control(windowLocator, id) {
   return windowLocator.locator(`:scope > .frame-inner > .client > .control[data-id="${id}"]`);
 }
 
+// The window handle of a control in a screen as the API gives it (JSON), by its window's
+// template name and its id.
+export function controlHandle(screen, windowName, id) {
+  const window = screen.windows.find((candidate) => candidate.name === windowName);
+  return window.children.find((child) => child.id === id).handle;
+}
+
 // Waits until a control's text (its element's text, or an input's value) is the one expected.
 // The locator is looked up afresh each time, since the element it names may change (the
 // focused button, say).
