@@ -689,7 +689,8 @@ struct HttpServer::Impl {
                 if (auto it = suspended.find(id); it != suspended.end())
                     Resume(*it->second, std::move(response));
             links->DeliverReplies();
-            links->Serve();
+            if (fds[3].revents & POLLIN)
+                links->Serve();
             TakeHangups();
             LookAtWaits(everyone);
             resumed = false;
